@@ -1,0 +1,27 @@
+// The three standard streams and their start-up.
+#include <initializer_list>
+
+#include "console/text_stream.h"
+#include "console/code_page.h"
+
+namespace prumer {
+
+TextStream StdIn{TextStream::State::Closed, false, StdHandleId::Input, 0, 0, 0, {}};
+TextStream StdOut{TextStream::State::Closed, false, StdHandleId::Output, 0, 0, 0, {}};
+TextStream StdErr{TextStream::State::Closed, false, StdHandleId::Error, 0, 0, 0, {}};
+
+namespace detail {
+std::uint32_t ansiCodePage = 0;
+}
+
+void StartConsoleStreams() {
+  for (TextStream* s : {&StdIn, &StdOut, &StdErr}) {
+    s->state = TextStream::State::Closed;
+    s->lineFlush = false;
+    s->pos = 0;
+    s->end = 0;
+  }
+  detail::ansiCodePage = CurrentPlatform().GetACP();
+}
+
+}  // namespace prumer

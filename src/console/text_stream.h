@@ -1,0 +1,69 @@
+// The console text streams: 128-byte buffers bound to the standard handles on first use.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace prumer {
+
+constexpr int kStreamBufferSize = 128;
+constexpr int kEndOfInput = -1;
+constexpr unsigned char kEndOfInputByte = 26;
+
+struct TextStream {
+  enum class State : std::uint8_t { Closed, Input, Output };
+  State state;
+  bool lineFlush;
+  StdHandleId which;
+  Handle handle;
+  std::int32_t pos;
+  std::int32_t end;
+  unsigned char buffer[kStreamBufferSize];
+};
+
+extern TextStream StdIn;
+extern TextStream StdOut;
+extern TextStream StdErr;
+
+// Sets the three streams closed and reads the code page for output texts.
+void StartConsoleStreams();
+
+namespace detail {
+int ReadCharSlow(TextStream& s);
+}
+
+// One byte, or kEndOfInput. A byte 26 is never consumed: once seen, every
+// later read answers the end of input again without asking the system.
+inline int ReadChar(TextStream& s) {
+  if (s.pos < s.end) {
+    unsigned char c = s.buffer[s.pos];
+    if (c == kEndOfInputByte) return kEndOfInput;
+    ++s.pos;
+    return c;
+  }
+  return detail::ReadCharSlow(s);
+}
+
+// Only directly after a ReadChar that delivered a byte.
+inline void PutBack(TextStream& s) { --s.pos; }
+
+void DiscardLine(TextStream& s);
+
+void WriteBytes(TextStream& s, const char* data, std::int32_t size);
+void WriteField(TextStream& s, std::string_view text, std::int32_t width);
+void WriteText(TextStream& s, std::u16string_view text, std::int32_t width = 0);
+void WriteInteger(TextStream& s, std::int64_t value, std::int32_t width = 0);
+void WriteLineBreak(TextStream& s);
+// Hands buffered output to the system, line flushing or not; a closed stream is left alone.
+void WriteOut(TextStream& s);
+
+// Returns when the I/O result code is 0; otherwise raises the I/O error at
+// the caller's place, so each check in the program has its own location.
+void IoCheck();
+
+// Runs the exit hook, closes the streams in order and ends the process.
+[[noreturn]] void EndRun(int exitCode);
+
+}  // namespace prumer

@@ -1,0 +1,14 @@
+// The averaging dialogue's collection loop.
+#pragma once
+
+#include <cstdint>
+
+namespace prumer {
+
+// Prompts, then reads one value per line until a negative one (or the end
+// of input). Count is written as values are accepted; Average only at the
+// end, and only when a value was accepted. The count is 64-bit so a very
+// long input cannot wrap it.
+void CollectValues(double& Average, std::int64_t& Count);
+
+}  // namespace prumer

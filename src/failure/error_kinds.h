@@ -1,0 +1,38 @@
+// Error kinds: the class and message for each run-time failure, and turning a
+// system fault record into an exception object.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <string_view>
+
+#include "failure/exceptions.h"
+#include "platform/platform.h"
+
+namespace prumer {
+
+constexpr int kFirstTableKind = 3;
+constexpr int kLastTableKind = 26;
+
+// Enough room for any class of the table, for building an object in place.
+constexpr std::size_t kExceptionStorageSize = sizeof(EExternal) + 64;
+
+// The class and message of a kind of 3 to 26; message empty where the
+// program has no text for it.
+struct ErrorKindRow {
+  const char* className;
+  std::u16string_view message;
+};
+ErrorKindRow ErrorKindInfo(int kind);
+
+// Builds the table's object for a kind in storage.
+Exception* MakeErrorKindObject(int kind, void* storage);
+
+// The status code of a system fault, mapped to an error kind.
+int ErrorKindOfStatus(std::uint32_t statusCode);
+
+// Builds the fault exception for a record in storage; keeps the record in it.
+Exception* BuildFaultException(const FaultRecord& record, void* storage);
+
+}  // namespace prumer

@@ -1,0 +1,22 @@
+// The failure reporting hooks: installed after the console streams start, removed before they close.
+#pragma once
+
+#include "failure/exceptions.h"
+
+namespace prumer {
+
+// Makes the two memory-failure objects and installs the error and exit hooks.
+// Throws std::bad_alloc when the objects cannot be made.
+void InstallHooks();
+void RemoveHooks();
+bool HooksInstalled();
+
+// The objects made at installation, raised again for every memory failure.
+EOutOfMemory* OutOfMemoryObject();
+EInvalidPointer* InvalidPointerObject();
+
+// The error hook: turns a run-time failure into an exception object and
+// raises it at the location. The program's only throw.
+[[noreturn]] void ErrorHook(int kind, const void* location);
+
+}  // namespace prumer

@@ -1,0 +1,102 @@
+#include "failure/report.h"
+
+#include <new>
+
+#include "console/io_result.h"
+#include "console/text_stream.h"
+#include "failure/hooks.h"
+#include "failure/io_messages.h"
+
+namespace prumer {
+
+namespace {
+
+constexpr std::uintptr_t kImageBaseGuess = 0x1000;
+
+// Writes out standard output and answers the failure code, with the place
+// of this check as its location. Not inlined, for that return address.
+__attribute__((noinline)) std::int32_t WriteOutBeforeReport(const void*& location) {
+  WriteOut(StdOut);
+  location = __builtin_return_address(0);
+  return TakeIoResult();
+}
+
+void WriteAll(Handle handle, const char* data, std::int32_t size) {
+  (void)CurrentPlatform().Write(handle, data, size);  // nothing is left to tell a failure to
+}
+
+}  // namespace
+
+ReportText FormatReport(const TObject& object, const void* location) {
+  Platform& platform = CurrentPlatform();
+  ModuleInfo module = platform.FindModule(location);
+  std::uintptr_t address = reinterpret_cast<std::uintptr_t>(location);
+  std::uint32_t offset;
+  if (module.found) {
+    offset = static_cast<std::uint32_t>(address - module.imageStart);
+  } else {
+    module = platform.OwnModule();
+    offset = address == 0 ? 0 : static_cast<std::uint32_t>(address - kImageBaseGuess);
+  }
+  ReportText text;
+  text.AppendAscii("Exception ");
+  text.AppendAscii(object.ClassName());
+  text.AppendAscii(" in module ");
+  text.Append(std::u16string_view(module.name, static_cast<std::size_t>(module.nameLength)));
+  text.AppendAscii(" at ");
+  text.AppendHex(offset, 8);
+  text.AppendAscii(".\r\n");
+  auto* exception = dynamic_cast<const Exception*>(&object);
+  std::u16string_view message = exception != nullptr ? exception->Message() : std::u16string_view();
+  text.Append(message);
+  if (!message.empty() && message.back() != u'.') text.AppendAscii(".");
+  text.AppendAscii("\r\n");
+  return text;
+}
+
+void ReportHook(TObject* object, const void* location) {
+  // Standard output goes first, so its text comes before the report. If that
+  // fails, the failure is what gets reported; the buffer is empty by then,
+  // so the second round has nothing to write.
+  for (;;) {
+    const void* checkLocation = nullptr;
+    std::int32_t code = WriteOutBeforeReport(checkLocation);
+    if (code == 0) break;
+    auto message = IoErrorMessage(code);
+    TObject* failure = new (std::nothrow) EInOutError(message.View(), code);
+    object = failure != nullptr ? failure : static_cast<TObject*>(OutOfMemoryObject());
+    location = checkLocation;
+  }
+  ReportText text = FormatReport(*object, location);
+
+  Platform& platform = CurrentPlatform();
+  static char bytes[kReportMax * 3];
+  std::u16string_view units = text.View();
+  std::int32_t size = platform.ToCodePage(platform.OemCodePage(), units.data(),
+                                          static_cast<std::int32_t>(units.size()), bytes, sizeof bytes);
+  Handle handle;
+  if (platform.GetStdHandle(StdHandleId::Error, handle)) WriteAll(handle, bytes, size);
+  if (platform.GetStdHandle(StdHandleId::Error, handle)) WriteAll(handle, "\r\n", 2);
+  EndRun(1);
+}
+
+void RunErrorLine(int number, const void* location) {
+  if (StdOut.state == TextStream::State::Output && StdOut.pos > 0) WriteOut(StdOut);
+  char line[29] = "Runtime error ";
+  int n = 14;
+  for (int div = 100; div > 0; div /= 10) {
+    line[n++] = number >= div || div == 1 ? static_cast<char>('0' + number / div % 10) : ' ';
+  }
+  for (char c : {' ', 'a', 't', ' '}) line[n++] = c;
+  auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(location));
+  for (int shift = 28; shift >= 0; shift -= 4) line[n++] = "0123456789ABCDEF"[(address >> shift) & 15];
+  Platform& platform = CurrentPlatform();
+  Handle handle;
+  if (platform.GetStdHandle(StdHandleId::Output, handle)) {
+    WriteAll(handle, line, n);
+    WriteAll(handle, "\r\n", 2);
+  }
+  EndRun(number);
+}
+
+}  // namespace prumer

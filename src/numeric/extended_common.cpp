@@ -1,0 +1,34 @@
+// Conversions that are pure bit manipulation and so shared by both backends.
+#include "numeric/extended.h"
+
+#include <bit>
+
+namespace prumer {
+
+Extended FromUint64(std::uint64_t v) {
+  if (v == 0) return {0, 0};
+  int shift = std::countl_zero(v);
+  return {v << shift, static_cast<std::uint16_t>(kExtendedBias + 63 - shift)};
+}
+
+Extended FromInt64(std::int64_t v) {
+  // The magnitude is formed in unsigned arithmetic so INT64_MIN needs no case.
+  std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  Extended r = FromUint64(magnitude);
+  return v < 0 ? Negate(r) : r;
+}
+
+std::uint64_t RoundToUint64(Extended a) {
+  int e = BinaryExponent(a);
+  if (IsZero(a) || e < -1) return 0;
+  if (e >= 63) return a.sig << (e - 63);  // e == 63 at most for values below 2^64
+  if (e == -1) return a.sig == (std::uint64_t{1} << 63) ? 0 : 1;  // [0.5, 1): 0.5 ties to 0
+  int shift = 63 - e;  // 1..63
+  std::uint64_t whole = a.sig >> shift;
+  std::uint64_t rest = a.sig << (64 - shift);
+  const std::uint64_t half = std::uint64_t{1} << 63;
+  if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+  return whole;
+}
+
+}  // namespace prumer

@@ -1,0 +1,73 @@
+// The narrow operating-system layer: every system call of the program goes through it.
+#pragma once
+
+#include <cstdint>
+
+namespace prumer {
+
+using Handle = std::intptr_t;
+
+enum class StdHandleId { Input, Output, Error };
+
+enum class HandleKind { CharDevice, Other, Unknown };
+
+struct ReadOutcome {
+  std::int32_t count;  // bytes that arrived; 0 is the end of input
+  std::int32_t error;  // 0, or the system's error code
+  bool brokenPipe;     // the writing end has gone: the stream treats it as the end
+};
+
+enum class CodePage { Ansi, Oem };
+
+constexpr int kModuleNameMax = 260;
+
+struct ModuleInfo {
+  bool found;                  // false: no loaded module holds the address
+  std::uintptr_t imageStart;
+  char16_t name[kModuleNameMax + 1];  // file name without directory
+  int nameLength;
+};
+
+// A processor or system fault, in the shape of the system's exception record.
+struct FaultRecord {
+  std::uint32_t statusCode;
+  const void* codeAddress;
+  std::uintptr_t params[2];
+};
+
+// Called on the faulting thread; never returns.
+using FaultCallback = void (*)(const FaultRecord& record);
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // False when the process has no such handle.
+  virtual bool GetStdHandle(StdHandleId which, Handle& handle) = 0;
+  virtual HandleKind GetFileType(Handle handle) = 0;
+  virtual ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) = 0;
+  // 0, or the system's error code.
+  virtual std::int32_t Write(Handle handle, const void* data, std::int32_t size) = 0;
+  virtual void CloseHandle(Handle handle) = 0;
+  // The ANSI code page, read once when the console streams start up. The
+  // POSIX backend also stops a broken pipe from killing the process here, so
+  // a write to it fails with an error code like any other.
+  virtual std::uint32_t GetACP() = 0;
+  // Converts UTF-16 text; returns the number of bytes, 0 on failure.
+  virtual std::int32_t ToCodePage(std::uint32_t codePage, const char16_t* text, std::int32_t length, char* out,
+                                  std::int32_t capacity) = 0;
+  virtual std::uint32_t OemCodePage() = 0;
+  // Finds the loaded module whose image holds the address.
+  virtual ModuleInfo FindModule(const void* address) = 0;
+  // The program's own file name, without directory.
+  virtual ModuleInfo OwnModule() = 0;
+  virtual void InstallFaultHandler(FaultCallback callback) = 0;
+  [[noreturn]] virtual void ExitProcess(int code) = 0;
+};
+
+// The backend in force; tests put a fake in its place.
+Platform& CurrentPlatform();
+void UsePlatform(Platform* platform);  // nullptr restores the native one
+
+Platform& NativePlatform();
+
+}  // namespace prumer

@@ -1,0 +1,271 @@
+// POSIX backend: file descriptors 0-2, errno as the system error code, signals as faults.
+#include <dlfcn.h>
+#include <elf.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <link.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "platform/platform.h"
+
+namespace prumer {
+
+namespace {
+
+constexpr std::uint32_t kUtf8CodePage = 65001;
+
+void CopyBaseName(const char* path, ModuleInfo& info) {
+  const char* base = std::strrchr(path, '/');
+  base = base != nullptr ? base + 1 : path;
+  int n = 0;
+  for (; base[n] != '\0' && n < kModuleNameMax; ++n) info.name[n] = static_cast<unsigned char>(base[n]);
+  info.name[n] = 0;
+  info.nameLength = n;
+}
+
+void ExecutablePath(char* path, std::size_t capacity) {
+  ssize_t n = readlink("/proc/self/exe", path, capacity - 1);
+  path[n > 0 ? n : 0] = '\0';
+}
+
+struct ModuleSearch {
+  std::uintptr_t address;
+  bool found;
+  std::uintptr_t imageStart;
+  char path[4096];
+};
+
+int VisitModule(dl_phdr_info* info, std::size_t, void* data) {
+  auto* search = static_cast<ModuleSearch*>(data);
+  std::uintptr_t lowest = UINTPTR_MAX;
+  bool holds = false;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const auto& ph = info->dlpi_phdr[i];
+    if (ph.p_type != PT_LOAD) continue;
+    std::uintptr_t start = info->dlpi_addr + ph.p_vaddr;
+    if (start - ph.p_offset < lowest) lowest = start - ph.p_offset;
+    if (search->address >= start && search->address < start + ph.p_memsz) holds = true;
+  }
+  if (!holds) return 0;
+  search->found = true;
+  search->imageStart = lowest;
+  const char* name = info->dlpi_name;
+  if (name == nullptr || name[0] == '\0') {
+    ExecutablePath(search->path, sizeof search->path);  // the main program has no name of its own here
+  } else {
+    std::strncpy(search->path, name, sizeof search->path - 1);
+    search->path[sizeof search->path - 1] = '\0';
+  }
+  return 1;
+}
+
+// Fault delivery. The handler runs on its own stack so a stack overflow can
+// still be reported.
+FaultCallback faultCallback = nullptr;
+std::uintptr_t stackLow = 0;
+alignas(16) unsigned char alternateStack[1 << 16];
+
+std::uint32_t FloatStatus(int code) {
+  switch (code) {
+    case FPE_INTDIV: return 0xC0000094;
+    case FPE_INTOVF: return 0xC0000095;
+    case FPE_FLTDIV: return 0xC000008E;
+    case FPE_FLTOVF: return 0xC0000091;
+    case FPE_FLTUND: return 0xC0000093;
+    case FPE_FLTRES: return 0xC000008F;
+    case FPE_FLTSUB: return 0xC000008C;
+    default: return 0xC0000090;  // invalid operation, and an arithmetic signal sent from outside
+  }
+}
+
+const void* CodeAddress(void* context) {
+  auto* uc = static_cast<ucontext_t*>(context);
+#if defined(__x86_64__)
+  return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__i386__)
+  return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_EIP]);
+#elif defined(__aarch64__)
+  return reinterpret_cast<const void*>(uc->uc_mcontext.pc);
+#else
+  (void)uc;
+  return nullptr;
+#endif
+}
+
+bool IsWrite(void* context) {
+#if defined(__x86_64__)
+  return (static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_ERR] & 2) != 0;
+#elif defined(__i386__)
+  return (static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_ERR] & 2) != 0;
+#else
+  (void)context;
+  return false;
+#endif
+}
+
+void OnFault(int signal, siginfo_t* info, void* context) {
+  FaultRecord record{0, CodeAddress(context), {0, 0}};
+  auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  switch (signal) {
+    case SIGFPE: record.statusCode = FloatStatus(info->si_code); break;
+    case SIGILL: record.statusCode = 0xC0000096; break;
+    default:
+      // A fault just below the lowest stack address is the stack running out.
+      if (stackLow != 0 && address < stackLow + 65536 && address + (1u << 20) >= stackLow) {
+        record.statusCode = 0xC00000FD;
+      } else {
+        record.statusCode = 0xC0000005;
+        record.params[0] = IsWrite(context) ? 1 : 0;
+        record.params[1] = address;
+      }
+  }
+  faultCallback(record);
+}
+
+class PosixPlatform final : public Platform {
+ public:
+  bool GetStdHandle(StdHandleId which, Handle& handle) override {
+    int fd = which == StdHandleId::Input ? 0 : which == StdHandleId::Output ? 1 : 2;
+    if (fcntl(fd, F_GETFD) == -1) return false;  // a closed descriptor is no handle
+    handle = fd;
+    return true;
+  }
+
+  HandleKind GetFileType(Handle handle) override {
+    struct stat st;
+    if (fstat(static_cast<int>(handle), &st) != 0) return HandleKind::Unknown;
+    return S_ISCHR(st.st_mode) ? HandleKind::CharDevice : HandleKind::Other;
+  }
+
+  ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override {
+    for (;;) {
+      ssize_t n = read(static_cast<int>(handle), buffer, static_cast<std::size_t>(size));
+      if (n >= 0) return {static_cast<std::int32_t>(n), 0, false};
+      if (errno == EINTR) continue;
+      return {0, errno, errno == EPIPE};
+    }
+  }
+
+  std::int32_t Write(Handle handle, const void* data, std::int32_t size) override {
+    // The system may take fewer bytes than offered; the caller expects all.
+    const char* p = static_cast<const char*>(data);
+    std::size_t left = static_cast<std::size_t>(size);
+    while (left > 0) {
+      ssize_t n = write(static_cast<int>(handle), p, left);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+  }
+
+  void CloseHandle(Handle handle) override { close(static_cast<int>(handle)); }
+
+  std::uint32_t GetACP() override {
+    signal(SIGPIPE, SIG_IGN);
+    return kUtf8CodePage;
+  }
+
+  std::uint32_t OemCodePage() override { return kUtf8CodePage; }
+
+  std::int32_t ToCodePage(std::uint32_t, const char16_t* text, std::int32_t length, char* out,
+                          std::int32_t capacity) override {
+    // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+    std::int32_t n = 0;
+    for (std::int32_t i = 0; i < length; ++i) {
+      std::uint32_t c = text[i];
+      if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+        ++i;
+      } else if (c >= 0xD800 && c < 0xE000) {
+        c = 0xFFFD;
+      }
+      char bytes[4];
+      int count;
+      if (c < 0x80) {
+        bytes[0] = static_cast<char>(c);
+        count = 1;
+      } else if (c < 0x800) {
+        bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+        bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+        count = 2;
+      } else if (c < 0x10000) {
+        bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+        bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+        count = 3;
+      } else {
+        bytes[0] = static_cast<char>(0xF0 | (c >> 18));
+        bytes[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        bytes[3] = static_cast<char>(0x80 | (c & 0x3F));
+        count = 4;
+      }
+      if (n + count > capacity) return 0;
+      for (int k = 0; k < count; ++k) out[n++] = bytes[k];
+    }
+    return n;
+  }
+
+  ModuleInfo FindModule(const void* address) override {
+    static ModuleSearch search;  // large; the report path must not grow the stack much
+    search.address = reinterpret_cast<std::uintptr_t>(address);
+    search.found = false;
+    ModuleInfo info{};
+    if (address != nullptr) dl_iterate_phdr(VisitModule, &search);
+    if (!search.found) return info;
+    info.found = true;
+    info.imageStart = search.imageStart;
+    CopyBaseName(search.path, info);
+    return info;
+  }
+
+  ModuleInfo OwnModule() override {
+    static char path[4096];
+    ExecutablePath(path, sizeof path);
+    ModuleInfo info{};
+    CopyBaseName(path, info);
+    return info;
+  }
+
+  void InstallFaultHandler(FaultCallback callback) override {
+    faultCallback = callback;
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      void* low = nullptr;
+      std::size_t size = 0;
+      if (pthread_attr_getstack(&attr, &low, &size) == 0) stackLow = reinterpret_cast<std::uintptr_t>(low);
+      pthread_attr_destroy(&attr);
+    }
+    stack_t stack{};
+    stack.ss_sp = alternateStack;
+    stack.ss_size = sizeof alternateStack;
+    sigaltstack(&stack, nullptr);
+    struct sigaction action{};
+    action.sa_sigaction = OnFault;
+    action.sa_flags = static_cast<int>(SA_SIGINFO | SA_ONSTACK | SA_RESETHAND);  // a fault in the report itself ends the process
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGFPE, SIGSEGV, SIGBUS, SIGILL}) sigaction(s, &action, nullptr);
+  }
+
+  [[noreturn]] void ExitProcess(int code) override { _exit(code); }
+};
+
+}  // namespace
+
+Platform& NativePlatform() {
+  static PosixPlatform platform;
+  return platform;
+}
+
+}  // namespace prumer
