@@ -50,9 +50,9 @@ ExponentText RealToExponentText(Extended value, int width) {
     d[i] = static_cast<char>('0' + y % 10);
     y /= 10;
   }
-  // Half up on the first dropped digit; a carry out of the first digit moves
-  // to the next power of ten.
-  if (d[digits] >= '5') {
+  // Half up on the first dropped digit, if there is one; a carry out of the
+  // first digit moves to the next power of ten.
+  if (digits < count && d[digits] >= '5') {
     int i = digits - 1;
     while (i >= 0 && d[i] == '9') d[i--] = '0';
     if (i >= 0) {

@@ -1,0 +1,125 @@
+// ReadReal over the fake platform: skipping, the token limits, put back, codes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/io_result.h"
+#include "console/read_real.h"
+#include "console/text_stream.h"
+#include "support/fake_platform.h"
+
+namespace prumer {
+namespace {
+
+using testing::FakePlatformScope;
+
+double Read(bool& found) { return ToDouble(ReadReal(StdIn, found)).value; }
+
+std::string Rest() {
+  std::string out;
+  for (int c = ReadChar(StdIn); c != kEndOfInput; c = ReadChar(StdIn)) out += static_cast<char>(c);
+  return out;
+}
+
+TEST(ReadReal, SkipsControlCharactersBlanksAndEmptyLines) {
+  FakePlatformScope fake;
+  fake->AddInput("\n\n   \t\r\n\x01\x1f 42\n");
+  bool found;
+  EXPECT_EQ(Read(found), 42.0);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(Rest(), "\n");  // the byte that ended the token stays
+}
+
+TEST(ReadReal, ATabEndsTheTokenAndStaysInTheStream) {
+  FakePlatformScope fake;
+  fake->AddInput("5\tx");
+  bool found;
+  EXPECT_EQ(Read(found), 5.0);
+  EXPECT_EQ(IoResult(), 0);
+  EXPECT_EQ(Rest(), "\tx");
+}
+
+TEST(ReadReal, EndOfInputBeforeATokenGivesPlusZeroAndNoCode) {
+  FakePlatformScope fake;
+  fake->AddInput(" \t\n\r\n  ");
+  bool found = true;
+  Extended v = ReadReal(StdIn, found);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(IsZero(v));
+  EXPECT_FALSE(SignBit(v));
+  EXPECT_EQ(IoResult(), 0);
+}
+
+TEST(ReadReal, TokenEndedByEndOfInputStillCounts) {
+  FakePlatformScope fake;
+  fake->AddInput("7.5");
+  bool found;
+  EXPECT_EQ(Read(found), 7.5);
+  EXPECT_TRUE(found);
+}
+
+TEST(ReadReal, OnlySixtyFourCharactersFormTheToken) {
+  {
+    FakePlatformScope fake;
+    fake->AddInput(std::string(70, '1') + "\n");
+    bool found;
+    EXPECT_NEAR(Read(found) / 1.1111111111111111e63, 1.0, 1e-15);
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_EQ(Rest(), "111111\n");
+  }
+  {
+    FakePlatformScope fake;
+    fake->AddInput(std::string(64, '2') + "x\n");
+    bool found;
+    Read(found);
+    EXPECT_EQ(IoResult(), 0);  // the x is not part of the token
+    EXPECT_EQ(Rest(), "x\n");
+  }
+}
+
+TEST(ReadReal, NotANumberSets106ReplacingAReadFailureAndConsumesOnlyTheToken) {
+  FakePlatformScope fake;
+  fake->AddInput("12x rest\n");
+  bool found;
+  EXPECT_EQ(Read(found), 12.0);
+  EXPECT_EQ(TakeIoResult(), kInvalidNumericInput);
+  EXPECT_EQ(Rest(), " rest\n");
+}
+
+TEST(ReadReal, AFailedReadMidTokenEndsItAndKeepsTheSystemCode) {
+  FakePlatformScope fake;
+  fake->AddInput("34");
+  fake->input.push_back({"", 5, false});
+  bool found;
+  EXPECT_EQ(Read(found), 34.0);
+  EXPECT_EQ(TakeIoResult(), 5);
+}
+
+TEST(ReadReal, AFailedReadUnderABadTokenGives106) {
+  FakePlatformScope fake;
+  fake->AddInput("3x");
+  fake->input.push_back({"", 5, false});
+  bool found;
+  Read(found);
+  EXPECT_EQ(TakeIoResult(), kInvalidNumericInput);
+}
+
+TEST(ReadReal, TokensSpanningRefillsAreWhole) {
+  FakePlatformScope fake;
+  fake->AddInput(std::string(126, ' ') + "12");
+  fake->AddInput("34.5\n");
+  bool found;
+  EXPECT_EQ(Read(found), 1234.5);
+}
+
+TEST(ReadReal, HighBytesAreTokenCharactersAndMakeItNotANumber) {
+  FakePlatformScope fake;
+  fake->AddInput("\xA0" "5\n");
+  bool found;
+  Read(found);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(TakeIoResult(), kInvalidNumericInput);
+}
+
+}  // namespace
+}  // namespace prumer
