@@ -16,8 +16,8 @@ class TObject {
 
 class Exception : public TObject {
  public:
-  // Long enough for the access-violation text with a full module name.
-  static constexpr int kMessageMax = 512;
+  // As long as the whole report: a longer message could not be shown.
+  static constexpr int kMessageMax = 1024;
   explicit Exception(std::u16string_view message);
   const char* ClassName() const override { return "Exception"; }
   std::u16string_view Message() const { return {message_, static_cast<std::size_t>(length_)}; }

@@ -1,0 +1,193 @@
+// The program as a process: standard input, output, error and exit code, case by case.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "e2e/program_under_test.h"
+#include "e2e/run_process.h"
+
+namespace prumer::e2e {
+namespace {
+
+const std::string kInvalid = "Invalid numeric input.";
+const std::string kOverflow = "Floating point overflow.";
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::string out;
+  std::string err;  // "" for none
+  int exitCode;
+};
+
+std::string Normal(const std::string& mean, const std::string& count) { return kPrompt + ReportLine(mean, count); }
+
+const std::string kInfMean = std::string(19, ' ') + "+Inf";
+
+std::vector<Case> DialogueCases() {
+  return {
+      {"Typical", "1\n2\n3\n4\n-1\n\n", Normal(" 2.50000000000000E+0000", "4"), "", 0},
+      {"TwoValues", "4\n5\n-1\n\n", Normal(" 4.50000000000000E+0000", "2"), "", 0},
+      {"NegativeFirst", "-1\n\n", Normal(" 0.00000000000000E+0000", "0"), "", 0},
+      {"ZerosAreCounted", "0\n0\n-1\n\n", Normal(" 0.00000000000000E+0000", "2"), "", 0},
+      {"NegativeZeroIsCounted", "-0\n-1\n\n", Normal(" 0.00000000000000E+0000", "1"), "", 0},
+      {"TinyNegativeBecomesNegativeZero", "-1e-400\n2\n-1\n\n", Normal(" 1.00000000000000E+0000", "2"), "", 0},
+      {"SmallestNegativeSubnormalEnds", "3\n-5e-324\n\n", Normal(" 3.00000000000000E+0000", "1"), "", 0},
+      {"OnlyTheFirstNumberOfALineCounts", "3 -1 7\n-1\n\n", Normal(" 3.00000000000000E+0000", "1"), "", 0},
+      {"BlankAndEmptyLinesAreSkipped", "\n   \n\t\n5\n\n \n-1\n\n", Normal(" 5.00000000000000E+0000", "1"), "", 0},
+      {"CrLfInput", "1\r\n2\r\n-1\r\n\r\n", Normal(" 1.50000000000000E+0000", "2"), "", 0},
+      {"LoneCrJoinsLines", "1\r2\n-1\n\n", Normal(" 1.00000000000000E+0000", "1"), "", 0},
+      {"EndOfInputWithoutNegative", "1\n2\n", Normal(" 1.50000000000000E+0000", "2"), "", 0},
+      {"EndOfInputWithoutFinalLine", "7", Normal(" 7.00000000000000E+0000", "1"), "", 0},
+      {"EmptyInput", "", Normal(" 0.00000000000000E+0000", "0"), "", 0},
+      {"FinalWaitTakesOneLine", "2\n-1\nanything at all\nmore\n", Normal(" 2.00000000000000E+0000", "1"), "", 0},
+      {"Byte26MidLineEndsInput", std::string("5\x1a\n7\n"), Normal(" 5.00000000000000E+0000", "1"), "", 0},
+      {"OneTenthAndTwoTenths", "0.1\n0.2\n-1\n\n", Normal(" 1.50000000000000E-0001", "2"), "", 0},
+      {"Infinity", "1e5120\n5\n-1\n\n", Normal(kInfMean, "2"), "", 0},
+      {"NegativeInfinityEnds", "1\n-1e5120\n\n", Normal(" 1.00000000000000E+0000", "1"), "", 0},
+      {"LargeSumWithoutOverflow", "1e308\n7e307\n-1\n\n", Normal(" 8.50000000000000E+0307", "2"), "", 0},
+      {"LargestDouble", "1.7976931348623157e308\n-1\n\n", Normal(" 1.79769313486232E+0308", "1"), "", 0},
+      {"UnderflowToZeroIsCounted", "1e-400\n-1\n\n", Normal(" 0.00000000000000E+0000", "1"), "", 0},
+      {"SmallestSubnormal", "4e-324\n-1\n\n", Normal(" 4.94065645841247E-0324", "1"), "", 0},
+      {"BelowHalfSubnormalIsZero", "2e-324\n-1\n\n", Normal(" 0.00000000000000E+0000", "1"), "", 0},
+      {"QuotientTiesToZero", "5e-324\n0\n-1\n\n", Normal(" 0.00000000000000E+0000", "2"), "", 0},
+      {"SixtyFiveCharacterToken", std::string(64, '1') + "x\n-1\n\n", Normal(" 1.11111111111111E+0063", "1"), "", 0},
+      {"MegabyteLine", "5" + std::string(1 << 20, ' ') + "junk\n-1\n\n", Normal(" 5.00000000000000E+0000", "1"), "",
+       0},
+      {"InvalidToken", "abc\n", kPrompt, Report("EInOutError", kInvalid), 1},
+      {"DecimalComma", "1,5\n", kPrompt, Report("EInOutError", kInvalid), 1},
+      {"TrailingLetter", "12x\n", kPrompt, Report("EInOutError", kInvalid), 1},
+      {"HugeExponentButInvalid", "1e999x\n", kPrompt, Report("EInOutError", kInvalid), 1},
+      {"InvalidAfterValues", "1\n2\nx\n", kPrompt, Report("EInOutError", kInvalid), 1},
+      {"InvalidWithoutLineEnd", "--5", kPrompt, Report("EInOutError", kInvalid), 1},
+      {"OverflowAtTheSum", "1e308\n8e307\n-1\n\n", kPrompt, Report("EOverflow", kOverflow), 1},
+      {"TwoLargeValues", "1e308\n1e308\n", kPrompt, Report("EOverflow", kOverflow), 1},
+      {"OverflowAtTheStore", "1.7976931348623159e308\n", kPrompt, Report("EOverflow", kOverflow), 1},
+      {"NegativeOverflowBeforeTheTest", "-1e309\n", kPrompt, Report("EOverflow", kOverflow), 1},
+      {"PositiveOverflowAtTheStore", "1e309\n", kPrompt, Report("EOverflow", kOverflow), 1},
+      {"ExtendedRangeButNotDouble", "1e4932\n", kPrompt, Report("EOverflow", kOverflow), 1},
+      {"OverflowInsideTheRead", "1.19e4932\n", kPrompt, Report("EOverflow", kOverflow), 1},
+      {"OverflowInsideTheReadAt5000", "1e5000\n", kPrompt, Report("EOverflow", kOverflow), 1},
+  };
+}
+
+class DialogueTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DialogueTest, GivesExactlyTheseBytes) {
+  const Case& c = GetParam();
+  RunSpec spec;
+  spec.argv = ProgramCommand();
+  spec.input = c.input;
+  RunResult r = RunProcess(spec);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, c.exitCode);
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_TRUE(MatchesWithLocation(r.err, c.err)) << "stderr: " << ::testing::PrintToString(r.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, DialogueTest, ::testing::ValuesIn(DialogueCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Failures of the handles themselves.
+struct HandleCase {
+  const char* name;
+  In in;
+  Out out;
+  Err err;
+  std::string input;
+  std::string expectOut;
+  std::string expectErr;
+  int exitCode;
+};
+
+std::vector<HandleCase> HandleCases() {
+  const PlatformFacts& f = Facts();
+  auto io = [](int code) { return Report("EInOutError", "I/O error " + std::to_string(code) + "."); };
+  return {
+      {"StdoutClosed", In::Pipe, Out::Closed, Err::Pipe, "1\n-1\n\n", "", io(105), 1},
+      {"StdinClosed", In::Closed, Out::Pipe, Err::Pipe, "", kPrompt, io(104), 1},
+      {"StdoutFullDevice", In::Pipe, Out::DevFull, Err::Pipe, "1\n-1\n\n", "", io(f.diskFull), 1},
+      {"StdoutFileCannotGrow", In::Pipe, Out::FileTooLarge, Err::Pipe, "1\n-1\n\n", "", io(f.fileTooLarge), 1},
+      {"StdoutPipeWithoutReader", In::Pipe, Out::BrokenPipe, Err::Pipe, "1\n-1\n\n", "", io(f.brokenPipe), 1},
+      {"StderrClosedWithBadInput", In::Pipe, Out::Pipe, Err::Closed, "abc\n", kPrompt, "", 1},
+      {"StderrClosedNormalRun", In::Pipe, Out::Pipe, Err::Closed, "1\n-1\n\n", Normal(" 1.00000000000000E+0000", "1"),
+       "", 0},
+      {"OneFilePromptBeforeReport", In::Pipe, Out::SharedWithStderr, Err::Pipe, "abc\n",
+       kPrompt + Report("EInOutError", kInvalid), "", 1},
+  };
+}
+
+class HandleTest : public ::testing::TestWithParam<HandleCase> {};
+
+TEST_P(HandleTest, EndsWithTheReportAndExitCode) {
+  const HandleCase& c = GetParam();
+  RunSpec spec;
+  spec.argv = ProgramCommand();
+  spec.input = c.input;
+  spec.in = c.in;
+  spec.out = c.out;
+  spec.err = c.err;
+  RunResult r = RunProcess(spec);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, c.exitCode);
+  EXPECT_TRUE(MatchesWithLocation(r.out, c.expectOut)) << "stdout: " << ::testing::PrintToString(r.out);
+  EXPECT_TRUE(MatchesWithLocation(r.err, c.expectErr)) << "stderr: " << ::testing::PrintToString(r.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, HandleTest, ::testing::ValuesIn(HandleCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string LocationOf(const std::string& input, Out out = Out::Pipe) {
+  RunSpec spec;
+  spec.argv = ProgramCommand();
+  spec.input = input;
+  spec.out = out;
+  RunResult r = RunProcess(spec);
+  std::size_t at = r.err.find(" at ");
+  return at == std::string::npos ? "" : r.err.substr(at + 4, 8);
+}
+
+TEST(Locations, EachCheckHasItsOwnPlaceAndKeepsItAcrossRuns) {
+  std::string afterRead = LocationOf("abc\n");
+  ASSERT_EQ(afterRead.size(), 8u);
+  EXPECT_EQ(LocationOf("1\nabc\n"), afterRead);  // the same check, later in the run
+  std::string afterPrompt = LocationOf("1\n", Out::Closed);
+  EXPECT_NE(afterPrompt, afterRead);
+  std::string storeOfValue = LocationOf("1e309\n");
+  std::string storeOfSum = LocationOf("1e308\n1e308\n");
+  std::string insideRead = LocationOf("1e5000\n");
+  EXPECT_NE(storeOfValue, storeOfSum);
+  EXPECT_NE(storeOfValue, insideRead);
+  EXPECT_NE(storeOfSum, insideRead);
+  EXPECT_EQ(LocationOf("-1e309\n"), storeOfValue);
+}
+
+TEST(RandomInput, TenMegabytesOfBytesEndInAReportOrANormalRun) {
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 3; ++round) {
+    std::string input(10u << 20, '\0');
+    for (char& c : input) c = static_cast<char>(rng());
+    RunSpec spec;
+    spec.argv = ProgramCommand();
+    spec.input = input;
+    RunResult r = RunProcess(spec);
+    ASSERT_FALSE(r.timedOut);
+    ASSERT_EQ(r.signal, 0);
+    if (r.exitCode == 0) {
+      EXPECT_EQ(r.out.substr(0, kPrompt.size()), kPrompt);
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.exitCode, 1);
+      EXPECT_EQ(r.out, kPrompt);
+      EXPECT_TRUE(MatchesWithLocation(r.err, Report("EInOutError", kInvalid)) ||
+                  MatchesWithLocation(r.err, Report("EOverflow", kOverflow)))
+          << r.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace prumer::e2e

@@ -1,0 +1,31 @@
+// Which program the end-to-end tests run, and the facts that differ by platform.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "e2e/run_process.h"
+
+namespace prumer::e2e {
+
+struct PlatformFacts {
+  std::string module;  // the module name the report shows
+  int diskFull;        // error code of a write to a full device
+  int brokenPipe;      // error code of a write to a pipe without reader
+  int fileTooLarge;    // error code of a write past the file size limit
+};
+
+// From PRUMER_E2E_PROGRAM, PRUMER_E2E_LAUNCHER and PRUMER_E2E_PLATFORM,
+// defaulting to the program built beside the tests.
+std::vector<std::string> ProgramCommand(const std::string& program = "");
+const PlatformFacts& Facts();
+
+// expected may hold "########" where 8 upper-case hexadecimal digits belong.
+bool MatchesWithLocation(const std::string& actual, const std::string& expected);
+
+// The texts of a run.
+extern const std::string kPrompt;
+std::string ReportLine(const std::string& mean, const std::string& count);
+std::string Report(const std::string& className, const std::string& message);
+
+}  // namespace prumer::e2e

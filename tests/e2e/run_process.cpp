@@ -1,0 +1,181 @@
+#include "e2e/run_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace prumer::e2e {
+
+namespace {
+
+double Now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+}  // namespace
+
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+RunResult RunProcess(const RunSpec& spec) {
+  int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
+  if (spec.in == In::Pipe && pipe(inPipe) != 0) std::abort();
+  bool captureOut = spec.out == Out::Pipe || spec.out == Out::SharedWithStderr || spec.out == Out::BrokenPipe;
+  if (captureOut && pipe(outPipe) != 0) std::abort();
+  if (spec.err == Err::Pipe && spec.out != Out::SharedWithStderr && pipe(errPipe) != 0) std::abort();
+  char tooLargePath[] = "/tmp/prumer-e2e-XXXXXX";
+  int tooLargeFd = -1;
+  if (spec.out == Out::FileTooLarge) {
+    tooLargeFd = mkstemp(tooLargePath);
+    unlink(tooLargePath);
+  }
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (spec.in == In::Pipe) {
+      dup2(inPipe[0], 0);
+    } else {
+      close(0);
+    }
+    switch (spec.out) {
+      case Out::Pipe:
+      case Out::SharedWithStderr:
+      case Out::BrokenPipe: dup2(outPipe[1], 1); break;
+      case Out::Closed: close(1); break;
+      case Out::DevFull: {
+        int fd = open("/dev/full", O_WRONLY);
+        dup2(fd, 1);
+        close(fd);
+        break;
+      }
+      case Out::FileTooLarge: {
+        // A regular file that takes no byte: the writes fail as on a full disk.
+        dup2(tooLargeFd, 1);
+        rlimit limit{0, 0};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);
+        break;
+      }
+    }
+    if (spec.out == Out::SharedWithStderr) {
+      dup2(outPipe[1], 2);
+    } else if (spec.err == Err::Pipe) {
+      dup2(errPipe[1], 2);
+    } else {
+      close(2);
+    }
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    std::vector<char*> argv;
+    for (const std::string& a : spec.argv) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+
+  if (tooLargeFd >= 0) close(tooLargeFd);
+  if (spec.in == In::Pipe) close(inPipe[0]);
+  if (outPipe[1] >= 0) close(outPipe[1]);
+  if (errPipe[1] >= 0) close(errPipe[1]);
+  if (spec.out == Out::BrokenPipe) {
+    close(outPipe[0]);  // the reader has gone before anything was written
+    outPipe[0] = -1;
+  }
+
+  RunResult result;
+  std::size_t written = 0;
+  int inFd = spec.in == In::Pipe ? inPipe[1] : -1;
+  if (inFd >= 0) {
+    signal(SIGPIPE, SIG_IGN);
+    SetNonBlocking(inFd);
+    if (spec.input.empty()) {
+      close(inFd);
+      inFd = -1;
+    }
+  }
+  int outFd = outPipe[0], errFd = errPipe[0];
+  double deadline = Now() + spec.timeoutSeconds;
+  while (outFd >= 0 || errFd >= 0 || inFd >= 0) {
+    pollfd fds[3];
+    int n = 0;
+    if (inFd >= 0) fds[n++] = {inFd, POLLOUT, 0};
+    if (outFd >= 0) fds[n++] = {outFd, POLLIN, 0};
+    if (errFd >= 0) fds[n++] = {errFd, POLLIN, 0};
+    double left = deadline - Now();
+    if (left <= 0) {
+      result.timedOut = true;
+      kill(pid, SIGKILL);
+      break;
+    }
+    if (poll(fds, static_cast<nfds_t>(n), static_cast<int>(left * 1000) + 1) < 0 && errno != EINTR) break;
+    for (int i = 0; i < n; ++i) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == inFd) {
+        ssize_t k = write(inFd, spec.input.data() + written, spec.input.size() - written);
+        if (k > 0) written += static_cast<std::size_t>(k);
+        if (k < 0 && errno != EAGAIN) written = spec.input.size();  // the child stopped reading
+        if (written == spec.input.size()) {
+          close(inFd);
+          inFd = -1;
+        }
+        continue;
+      }
+      char buffer[65536];
+      ssize_t k = read(fds[i].fd, buffer, sizeof buffer);
+      std::string& target = fds[i].fd == outFd ? result.out : result.err;
+      if (k > 0) {
+        target.append(buffer, static_cast<std::size_t>(k));
+      } else if (k == 0 || errno != EAGAIN) {
+        close(fds[i].fd);
+        (fds[i].fd == outFd ? outFd : errFd) = -1;
+      }
+    }
+    // A child that no longer reads while holding no output open would
+    // otherwise keep the input side waiting.
+    if (outFd < 0 && errFd < 0 && inFd >= 0) {
+      int status;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        close(inFd);
+        inFd = -1;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        return result;
+      }
+      usleep(1000);
+    }
+  }
+  if (inFd >= 0) close(inFd);
+  if (outFd >= 0) close(outFd);
+  if (errFd >= 0) close(errFd);
+  int status = 0;
+  for (;;) {
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) break;
+    if (Now() > deadline && !result.timedOut) {
+      result.timedOut = true;
+      kill(pid, SIGKILL);
+    }
+    usleep(1000);
+  }
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return result;
+}
+
+}  // namespace prumer::e2e

@@ -1,0 +1,35 @@
+// Runs a program as a child process with its standard handles arranged, bounded in time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace prumer::e2e {
+
+enum class In { Pipe, Closed };
+enum class Out { Pipe, Closed, DevFull, FileTooLarge, BrokenPipe, SharedWithStderr };
+enum class Err { Pipe, Closed };
+
+struct RunSpec {
+  std::vector<std::string> argv;  // program and its arguments (a launcher first, if any)
+  std::string input;
+  In in = In::Pipe;
+  Out out = Out::Pipe;
+  Err err = Err::Pipe;
+  int timeoutSeconds = 20;
+};
+
+struct RunResult {
+  std::string out;  // with Out::SharedWithStderr, both streams in order
+  std::string err;
+  int exitCode = -1;   // -1 when ended by a signal
+  int signal = 0;
+  bool timedOut = false;
+};
+
+RunResult RunProcess(const RunSpec& spec);
+
+// Splits a launcher command line ("wine", "qemu-aarch64 -L /usr/...") into words.
+std::vector<std::string> SplitWords(const std::string& text);
+
+}  // namespace prumer::e2e

@@ -1,0 +1,229 @@
+// The fatal error report, the I/O messages, the error hook and the run-time error line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/io_result.h"
+#include "console/text_stream.h"
+#include "failure/hooks.h"
+#include "failure/io_messages.h"
+#include "failure/report.h"
+#include "support/fake_platform.h"
+
+namespace prumer {
+namespace {
+
+using testing::FakePlatform;
+using testing::FakePlatformScope;
+using testing::ProcessExit;
+
+std::string Narrow(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+const void* InModule(std::uintptr_t offset) { return reinterpret_cast<const void*>(0x400000 + offset); }
+
+struct MessageCase {
+  std::int32_t code;
+  std::string message;
+};
+
+class IoMessageTest : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(IoMessageTest, TableOrFormattedCode) {
+  EXPECT_EQ(Narrow(IoErrorMessage(GetParam().code).View()), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, IoMessageTest,
+    ::testing::Values(MessageCase{2, "File not found"}, MessageCase{3, "Invalid file name - %s"},
+                      MessageCase{4, "Too many open files"}, MessageCase{5, "File access denied"},
+                      MessageCase{100, "Read beyond end of file"}, MessageCase{101, "Disk full"},
+                      MessageCase{106, "Invalid numeric input"}, MessageCase{104, "I/O error 104"},
+                      MessageCase{105, "I/O error 105"}, MessageCase{28, "I/O error 28"},
+                      MessageCase{1234567, "I/O error 1234567"}, MessageCase{-5, "I/O error -5"},
+                      MessageCase{INT32_MIN, "I/O error -2147483648"}));
+
+struct FormatCase {
+  std::u16string message;
+  std::string secondLine;
+};
+
+class FullStopTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FullStopTest, AddsAFullStopOnlyWhereMissing) {
+  FakePlatformScope fake;
+  Exception e(GetParam().message);
+  std::string text = Narrow(FormatReport(e, InModule(0x1A2B)).View());
+  EXPECT_EQ(text, "Exception Exception in module prumer.exe at 00001A2B.\r\n" + GetParam().secondLine + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, FullStopTest,
+                         ::testing::Values(FormatCase{u"Disk full", "Disk full."},
+                                           FormatCase{u"Ends already.", "Ends already."},
+                                           FormatCase{u"", ""}, FormatCase{u"a.b", "a.b."}));
+
+TEST(FormatReport, AnObjectThatIsNoExceptionHasNoMessage) {
+  FakePlatformScope fake;
+  TObject object;
+  EXPECT_EQ(Narrow(FormatReport(object, InModule(0x10)).View()),
+            "Exception TObject in module prumer.exe at 00000010.\r\n\r\n");
+}
+
+TEST(FormatReport, ALocationInNoModuleIsShownRelativeToTheUsualImageStart) {
+  FakePlatformScope fake;
+  EOverflow e(u"Floating point overflow");
+  EXPECT_EQ(Narrow(FormatReport(e, reinterpret_cast<const void*>(0x5000)).View()),
+            "Exception EOverflow in module prumer.exe at 00004000.\r\nFloating point overflow.\r\n");
+  EXPECT_EQ(Narrow(FormatReport(e, nullptr).View()).substr(0, 55),
+            "Exception EOverflow in module prumer.exe at 00000000.\r\n");
+  // Below 0x1000 the subtraction wraps modulo 2^32.
+  EXPECT_NE(Narrow(FormatReport(e, reinterpret_cast<const void*>(0x10)).View()).find(" at FFFFF010."),
+            std::string::npos);
+}
+
+TEST(FormatReport, TheTextIsCutAt1024Units) {
+  FakePlatformScope fake;
+  Exception e(std::u16string(1000, u'x'));
+  std::string text = Narrow(FormatReport(e, InModule(0)).View());
+  ASSERT_EQ(text.size(), 1024u);
+  EXPECT_EQ(text.substr(text.size() - 3), "xxx");  // cut inside the message: no full stop, no CR LF
+}
+
+struct HookFixture : ::testing::Test {
+  void SetUp() override { InstallHooks(); }
+  void TearDown() override { RemoveHooks(); }
+};
+
+using ErrorHookTest = HookFixture;
+
+TEST_F(ErrorHookTest, IoErrorTakesTheCodeAndClearsIt) {
+  FakePlatformScope fake;
+  SetIoResult(106);
+  try {
+    IoCheck();
+    FAIL() << "IoCheck returned";
+  } catch (const Raised& raised) {
+    auto* e = dynamic_cast<EInOutError*>(raised.object);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->errorCode, 106);
+    EXPECT_EQ(Narrow(e->Message()), "Invalid numeric input");
+    EXPECT_NE(raised.location, nullptr);
+  }
+  EXPECT_EQ(IoResult(), 0);
+}
+
+TEST_F(ErrorHookTest, MemoryKindsRaiseThePremadeObjects) {
+  try {
+    ErrorHook(1, nullptr);
+  } catch (const Raised& raised) {
+    EXPECT_EQ(raised.object, OutOfMemoryObject());
+    EXPECT_STREQ(raised.object->ClassName(), "EOutOfMemory");
+  }
+  try {
+    ErrorHook(2, nullptr);
+  } catch (const Raised& raised) {
+    EXPECT_EQ(raised.object, InvalidPointerObject());
+    EXPECT_EQ(Narrow(InvalidPointerObject()->Message()), "Invalid pointer operation");
+  }
+}
+
+TEST_F(ErrorHookTest, TableKindsGiveTheirClassAndMessage) {
+  try {
+    ErrorHook(8, InModule(4));
+  } catch (const Raised& raised) {
+    EXPECT_STREQ(raised.object->ClassName(), "EOverflow");
+    EXPECT_EQ(Narrow(dynamic_cast<Exception*>(raised.object)->Message()), "Floating point overflow");
+    EXPECT_NE(dynamic_cast<EMathError*>(raised.object), nullptr);
+    EXPECT_EQ(raised.location, InModule(4));
+  }
+}
+
+struct ReportRun {
+  std::string out;
+  std::string err;
+  std::vector<FakePlatform::WriteCall> writes;
+  int exitCode = -1;
+};
+
+template <class Setup>
+ReportRun RunReport(TObject* object, const void* location, Setup setup) {
+  FakePlatformScope fake;
+  ReportRun run;
+  setup(*fake);
+  try {
+    ReportHook(object, location);
+  } catch (const ProcessExit& e) {
+    run.exitCode = e.code;
+  }
+  run.out = fake->Written(StdHandleId::Output);
+  run.err = fake->Written(StdHandleId::Error);
+  run.writes = fake->writes;
+  return run;
+}
+
+TEST_F(HookFixture, ReportWritesOutStandardOutputFirstThenTwoWritesToStandardError) {
+  EInOutError e(u"Invalid numeric input", 106);
+  ReportRun run = RunReport(&e, InModule(0x1234), [](FakePlatform&) {
+    WriteText(StdOut, u"Zadej hodnoty _ ukonci zapornym.");
+    WriteLineBreak(StdOut);
+  });
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.writes.size(), 3u);
+  EXPECT_EQ(run.writes[0].bytes, "Zadej hodnoty _ ukonci zapornym.\r\n");
+  EXPECT_EQ(run.writes[1].bytes,
+            "Exception EInOutError in module prumer.exe at 00001234.\r\nInvalid numeric input.\r\n");
+  EXPECT_EQ(run.writes[2].bytes, "\r\n");
+  EXPECT_FALSE(HooksInstalled());  // removed before the streams closed
+}
+
+TEST_F(HookFixture, AFailedWriteOutIsReportedInsteadOfTheOriginalFailure) {
+  EOverflow e(u"Floating point overflow");
+  ReportRun run = RunReport(&e, InModule(0x1234), [](FakePlatform& fake) {
+    fake.writeErrors[FakePlatform::HandleOf(StdHandleId::Output)] = 32;
+    WriteText(StdOut, u"prompt");
+  });
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.find("EOverflow"), std::string::npos);
+  EXPECT_NE(run.err.find("Exception EInOutError in module "), std::string::npos);
+  EXPECT_NE(run.err.find(".\r\nI/O error 32.\r\n\r\n"), std::string::npos);
+}
+
+TEST_F(HookFixture, ANoStandardErrorStillEndsWithExitCode1) {
+  EOverflow e(u"Floating point overflow");
+  ReportRun run = RunReport(&e, InModule(0), [](FakePlatform& fake) { fake.missing[StdHandleId::Error] = true; });
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.empty());
+}
+
+TEST(RunErrorLine, WritesTwentyNineBytesAndCrLfToStandardOutput) {
+  FakePlatformScope fake;
+  WriteText(StdOut, u"pending");
+  int code = 0;
+  try {
+    RunErrorLine(203, reinterpret_cast<const void*>(0x0040ABCD));
+  } catch (const ProcessExit& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, 203);
+  ASSERT_EQ(fake->writes.size(), 3u);
+  EXPECT_EQ(fake->writes[0].bytes, "pending");
+  EXPECT_EQ(fake->writes[1].bytes, "Runtime error 203 at 0040ABCD");
+  EXPECT_EQ(fake->writes[1].bytes.size(), 29u);
+  EXPECT_EQ(fake->writes[2].bytes, "\r\n");
+}
+
+TEST(RunErrorLine, SmallNumbersAreRightAligned) {
+  FakePlatformScope fake;
+  try {
+    RunErrorLine(7, nullptr);
+  } catch (const ProcessExit&) {
+  }
+  ASSERT_FALSE(fake->writes.empty());
+  EXPECT_EQ(fake->writes[0].bytes, "Runtime error   7 at 00000000");
+}
+
+}  // namespace
+}  // namespace prumer
