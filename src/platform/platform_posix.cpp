@@ -104,6 +104,24 @@ bool IsWrite(void* context) {
   return (static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_ERR] & 2) != 0;
 #elif defined(__i386__)
   return (static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_ERR] & 2) != 0;
+#elif defined(__aarch64__)
+  // The kernel appends records to the context; the one tagged "ESR" holds the
+  // fault syndrome, whose bit 6 (WnR) is set for a write.
+  struct Record {
+    std::uint32_t magic;
+    std::uint32_t size;
+    std::uint64_t value;
+  };
+  constexpr std::uint32_t kEsrMagic = 0x45535201;
+  const auto& area = static_cast<ucontext_t*>(context)->uc_mcontext.__reserved;
+  for (std::size_t offset = 0; offset + sizeof(Record) <= sizeof area;) {
+    Record record;
+    std::memcpy(&record, reinterpret_cast<const unsigned char*>(area) + offset, sizeof record);
+    if (record.magic == 0 || record.size == 0) break;
+    if (record.magic == kEsrMagic) return (record.value & (1u << 6)) != 0;
+    offset += record.size;
+  }
+  return false;
 #else
   (void)context;
   return false;

@@ -1,6 +1,8 @@
 // The console streams against the in-memory platform.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "console/io_result.h"
@@ -115,6 +117,8 @@ struct DiscardCase {
   std::string rest;  // what is read after one DiscardLine
 };
 
+void PrintTo(const DiscardCase& c, std::ostream* os) { *os << c.name; }
+
 class DiscardLineTest : public ::testing::TestWithParam<DiscardCase> {};
 
 TEST_P(DiscardLineTest, ConsumesThroughTheLineFeed) {
@@ -219,6 +223,8 @@ struct IntegerCase {
   std::int32_t width;
   std::string text;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.value << "/" << c.width; }
 
 class WriteIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 

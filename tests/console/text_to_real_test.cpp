@@ -1,6 +1,8 @@
 // The token grammar and the value of a token.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -17,6 +19,8 @@ struct GrammarCase {
   std::string token;
   bool number;
 };
+
+void PrintTo(const GrammarCase& c, std::ostream* os) { *os << c.token; }
 
 class GrammarTest : public ::testing::TestWithParam<GrammarCase> {};
 
@@ -46,6 +50,8 @@ struct ValueCase {
   std::string token;
   double value;  // the result rounded to double; the sign of zero counts
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.token; }
 
 class ValueTest : public ::testing::TestWithParam<ValueCase> {};
 

@@ -1,6 +1,7 @@
 // The program as a process: standard input, output, error and exit code, case by case.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -72,6 +73,8 @@ std::vector<Case> DialogueCases() {
   };
 }
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class DialogueTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DialogueTest, GivesExactlyTheseBytes) {
@@ -106,8 +109,8 @@ std::vector<HandleCase> HandleCases() {
   const PlatformFacts& f = Facts();
   auto io = [](int code) { return Report("EInOutError", "I/O error " + std::to_string(code) + "."); };
   return {
-      {"StdoutClosed", In::Pipe, Out::Closed, Err::Pipe, "1\n-1\n\n", "", io(105), 1},
-      {"StdinClosed", In::Closed, Out::Pipe, Err::Pipe, "", kPrompt, io(104), 1},
+      {"StdoutClosed", In::Pipe, Out::Closed, Err::Pipe, "1\n-1\n\n", "", io(f.noOutputHandle), 1},
+      {"StdinClosed", In::Closed, Out::Pipe, Err::Pipe, "", kPrompt, io(f.noInputHandle), 1},
       {"StdoutFullDevice", In::Pipe, Out::DevFull, Err::Pipe, "1\n-1\n\n", "", io(f.diskFull), 1},
       {"StdoutFileCannotGrow", In::Pipe, Out::FileTooLarge, Err::Pipe, "1\n-1\n\n", "", io(f.fileTooLarge), 1},
       {"StdoutPipeWithoutReader", In::Pipe, Out::BrokenPipe, Err::Pipe, "1\n-1\n\n", "", io(f.brokenPipe), 1},
@@ -118,6 +121,8 @@ std::vector<HandleCase> HandleCases() {
        kPrompt + Report("EInOutError", kInvalid), "", 1},
   };
 }
+
+void PrintTo(const HandleCase& c, std::ostream* os) { *os << c.name; }
 
 class HandleTest : public ::testing::TestWithParam<HandleCase> {};
 

@@ -1,11 +1,15 @@
 // Test-only program: runs the failure route of the product around a chosen fault.
-#include <signal.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <cfloat>
 #include <cstring>
 #include <new>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "console/text_stream.h"
 #include "failure/last_chance.h"
@@ -14,6 +18,11 @@ namespace {
 
 const char* chosen = "";
 
+#if defined(_WIN32)
+// The system's own exception for each synthesized fault.
+void Synthesize(DWORD status) { RaiseException(status, 0, 0, nullptr); }
+#define FAULT(linuxSignal, linuxCode, windowsStatus) Synthesize(windowsStatus)
+#else
 // Sends this thread a signal that looks like a processor fault of the given code.
 void SignalSelf(int signal, int code) {
   siginfo_t info;
@@ -22,6 +31,8 @@ void SignalSelf(int signal, int code) {
   info.si_code = code;
   syscall(SYS_rt_tgsigqueueinfo, getpid(), static_cast<pid_t>(syscall(SYS_gettid)), signal, &info);
 }
+#define FAULT(linuxSignal, linuxCode, windowsStatus) SignalSelf(linuxSignal, linuxCode)
+#endif
 
 int Recurse(int depth) {
   volatile char block[4096];
@@ -29,46 +40,52 @@ int Recurse(int depth) {
   return Recurse(depth + 1) + block[0];
 }
 
+bool Is(const char* name) { return std::strcmp(chosen, name) == 0; }
+
 void Body() {
   // Pending output must reach standard output before the report.
   prumer::WriteText(prumer::StdOut, u"before");
-  if (std::strcmp(chosen, "segv-read") == 0) {
+  if (Is("segv-read")) {
     volatile int* p = reinterpret_cast<int*>(0x10);
     (void)*p;
-  } else if (std::strcmp(chosen, "segv-write") == 0) {
+  } else if (Is("segv-write")) {
     volatile int* p = reinterpret_cast<int*>(0x10);
     *p = 1;
-  } else if (std::strcmp(chosen, "stack-overflow") == 0) {
+  } else if (Is("stack-overflow")) {
     Recurse(0);
 #if defined(__i386__) || defined(__x86_64__)
-  } else if (std::strcmp(chosen, "x87-overflow") == 0) {
+  } else if (Is("x87-overflow")) {
     volatile long double big = LDBL_MAX;
     volatile long double product = big * 2;  // the run's control word leaves overflow unmasked
     (void)product;
-  } else if (std::strcmp(chosen, "integer-divide") == 0) {
+  } else if (Is("integer-divide")) {
     volatile int zero = 0, numerator = 7;
     volatile int q = numerator / zero;
     (void)q;
 #endif
-  } else if (std::strcmp(chosen, "fpe-overflow") == 0) {
-    SignalSelf(SIGFPE, FPE_FLTOVF);
-  } else if (std::strcmp(chosen, "fpe-divide") == 0) {
-    SignalSelf(SIGFPE, FPE_FLTDIV);
-  } else if (std::strcmp(chosen, "fpe-invalid") == 0) {
-    SignalSelf(SIGFPE, FPE_FLTINV);
-  } else if (std::strcmp(chosen, "fpe-underflow") == 0) {
-    SignalSelf(SIGFPE, FPE_FLTUND);
-  } else if (std::strcmp(chosen, "fpe-inexact") == 0) {
-    SignalSelf(SIGFPE, FPE_FLTRES);
-  } else if (std::strcmp(chosen, "fpe-subscript") == 0) {
-    SignalSelf(SIGFPE, FPE_FLTSUB);
-  } else if (std::strcmp(chosen, "fpe-intdiv") == 0) {
-    SignalSelf(SIGFPE, FPE_INTDIV);
-  } else if (std::strcmp(chosen, "fpe-intovf") == 0) {
-    SignalSelf(SIGFPE, FPE_INTOVF);
-  } else if (std::strcmp(chosen, "ill") == 0) {
-    SignalSelf(SIGILL, ILL_PRVOPC);
-  } else if (std::strcmp(chosen, "out-of-memory") == 0) {
+  } else if (Is("fpe-overflow")) {
+    FAULT(SIGFPE, FPE_FLTOVF, STATUS_FLOAT_OVERFLOW);
+  } else if (Is("fpe-divide")) {
+    FAULT(SIGFPE, FPE_FLTDIV, STATUS_FLOAT_DIVIDE_BY_ZERO);
+  } else if (Is("fpe-invalid")) {
+    FAULT(SIGFPE, FPE_FLTINV, STATUS_FLOAT_INVALID_OPERATION);
+  } else if (Is("fpe-underflow")) {
+    FAULT(SIGFPE, FPE_FLTUND, STATUS_FLOAT_UNDERFLOW);
+  } else if (Is("fpe-inexact")) {
+    FAULT(SIGFPE, FPE_FLTRES, STATUS_FLOAT_INEXACT_RESULT);
+  } else if (Is("fpe-subscript")) {
+    FAULT(SIGFPE, FPE_FLTSUB, STATUS_ARRAY_BOUNDS_EXCEEDED);
+  } else if (Is("fpe-intdiv")) {
+    FAULT(SIGFPE, FPE_INTDIV, STATUS_INTEGER_DIVIDE_BY_ZERO);
+  } else if (Is("fpe-intovf")) {
+    FAULT(SIGFPE, FPE_INTOVF, STATUS_INTEGER_OVERFLOW);
+  } else if (Is("ill")) {
+    FAULT(SIGILL, ILL_PRVOPC, STATUS_PRIVILEGED_INSTRUCTION);
+#if defined(_WIN32)
+  } else if (Is("external")) {
+    Synthesize(0xC000001D);
+#endif
+  } else if (Is("out-of-memory")) {
     throw std::bad_alloc();
   }
 }

@@ -1,6 +1,8 @@
 // Each kind of processor or system fault, injected into a program that links the failure route.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "e2e/program_under_test.h"
@@ -9,34 +11,32 @@
 namespace prumer::e2e {
 namespace {
 
-// Signals sent to itself are raised inside the C library's system call.
-const std::string kSelf = "fault_injector";
-const std::string kLibc = "libc.so.6";
 
 struct FaultCase {
   const char* fault;
   std::string className;
   std::string message;  // as reported, full stop included
-  std::string module = kSelf;
+  bool synthesized = false;  // raised through a system call, so located in the system's module
 };
 
+// Addresses in the messages are as wide as the program's pointers.
 std::string Hex(std::uintptr_t v) {
-  std::string s(sizeof(void*) * 2, '0');
+  std::string s(Facts().windows ? 8 : sizeof(void*) * 2, '0');
   for (std::size_t i = s.size(); i-- > 0; v >>= 4) s[i] = "0123456789ABCDEF"[v & 15];
   return s;
 }
 
 std::vector<FaultCase> FaultCases() {
   std::vector<FaultCase> cases = {
-      {"fpe-overflow", "EOverflow", "Floating point overflow.", kLibc},
-      {"fpe-divide", "EZeroDivide", "Floating point division by zero.", kLibc},
-      {"fpe-invalid", "EInvalidOp", "Invalid floating point operation.", kLibc},
-      {"fpe-underflow", "EUnderflow", "Floating point underflow.", kLibc},
-      {"fpe-inexact", "EInvalidOp", "Invalid floating point operation.", kLibc},
-      {"fpe-subscript", "ERangeError", "Range check error.", kLibc},
-      {"fpe-intdiv", "EDivByZero", "Division by zero.", kLibc},
-      {"fpe-intovf", "EIntOverflow", "Integer overflow.", kLibc},
-      {"ill", "EPrivilege", "Privileged instruction.", kLibc},
+      {"fpe-overflow", "EOverflow", "Floating point overflow.", true},
+      {"fpe-divide", "EZeroDivide", "Floating point division by zero.", true},
+      {"fpe-invalid", "EInvalidOp", "Invalid floating point operation.", true},
+      {"fpe-underflow", "EUnderflow", "Floating point underflow.", true},
+      {"fpe-inexact", "EInvalidOp", "Invalid floating point operation.", true},
+      {"fpe-subscript", "ERangeError", "Range check error.", true},
+      {"fpe-intdiv", "EDivByZero", "Division by zero.", true},
+      {"fpe-intovf", "EIntOverflow", "Integer overflow.", true},
+      {"ill", "EPrivilege", "Privileged instruction.", true},
       {"stack-overflow", "EStackOverflow", "Stack overflow."},
       {"out-of-memory", "EOutOfMemory", "Out of memory."},
   };
@@ -44,15 +44,20 @@ std::vector<FaultCase> FaultCases() {
   cases.push_back({"x87-overflow", "EOverflow", "Floating point overflow."});
   cases.push_back({"integer-divide", "EDivByZero", "Division by zero."});
 #endif
+  if (Facts().windows) {
+    cases.push_back({"external", "EExternalException", "External exception C000001D.", true});
+  }
   return cases;
 }
 
 RunResult Inject(const std::string& fault) {
   RunSpec spec;
-  spec.argv = ProgramCommand(PRUMER_FAULT_INJECTOR_PATH);
+  spec.argv = FaultInjectorCommand();
   spec.argv.push_back(fault);
   return RunProcess(spec);
 }
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.fault; }
 
 class FaultTest : public ::testing::TestWithParam<FaultCase> {};
 
@@ -62,8 +67,9 @@ TEST_P(FaultTest, IsReportedWithItsClassAndMessage) {
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.out, "before");
+  const std::string& module = GetParam().synthesized ? Facts().systemModule : Facts().injectorModule;
   std::string expected =
-      "Exception " + GetParam().className + " in module " + GetParam().module + " at ########.\r\n" + GetParam().message + "\r\n\r\n";
+      "Exception " + GetParam().className + " in module " + module + " at ########.\r\n" + GetParam().message + "\r\n\r\n";
   EXPECT_TRUE(MatchesWithLocation(r.err, expected)) << ::testing::PrintToString(r.err);
 }
 
@@ -79,13 +85,13 @@ TEST(AccessViolation, NamesTheModuleTheAccessAndTheDataAddress) {
     RunResult r = Inject(fault);
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 1);
-    std::string prefix = "Exception EAccessViolation in module fault_injector at ";
+    std::string prefix = "Exception EAccessViolation in module " + Facts().injectorModule + " at ";
     ASSERT_EQ(r.err.compare(0, prefix.size(), prefix), 0) << r.err;
     std::string access = std::string(fault) == "segv-read" ? "Read" : "Write";
-    std::string tail = "' in module 'fault_injector'. " + access + " of address " + Hex(0x10) + ".\r\n\r\n";
-#if !(defined(__i386__) || defined(__x86_64__))
-    tail = "' in module 'fault_injector'. Read of address " + Hex(0x10) + ".\r\n\r\n";  // no access kind here
-#endif
+    // qemu-user passes no fault syndrome to the handler, so there every access reads as "Read".
+    const char* launcher = std::getenv("PRUMER_E2E_LAUNCHER");
+    if (launcher != nullptr && std::string(launcher).find("qemu") != std::string::npos) access = "Read";
+    std::string tail = "' in module '" + Facts().injectorModule + "'. " + access + " of address " + Hex(0x10) + ".\r\n\r\n";
     std::string expectTail = tail.substr(1);
     EXPECT_NE(r.err.find(".\r\nAccess violation at address "), std::string::npos) << r.err;
     EXPECT_EQ(r.err.substr(r.err.size() - expectTail.size()), expectTail) << r.err;

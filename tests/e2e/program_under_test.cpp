@@ -19,10 +19,31 @@ std::vector<std::string> ProgramCommand(const std::string& program) {
   return command;
 }
 
+std::vector<std::string> FaultInjectorCommand() {
+  return ProgramCommand(Env("PRUMER_E2E_FAULT_INJECTOR", PRUMER_FAULT_INJECTOR_PATH));
+}
+
+// Linux error codes are errno values. The Windows column is what the program
+// meets under Wine, whose handles for closed descriptors still exist and fail
+// on use rather than being absent as on a bare Windows console.
 const PlatformFacts& Facts() {
-  static const PlatformFacts linux{"prumer", 28, 32, 27};
-  static const PlatformFacts windows{"prumer.exe", 112, 232, 112};
+  static const PlatformFacts linux{"prumer", "fault_injector", "libc.so.6", false, 105, 28, 32, 27, 104};
+  static const PlatformFacts windows{"prumer.exe", "fault_injector.exe", "kernelbase.dll", true, 6, 112, 233, 31, 1};
   return Env("PRUMER_E2E_PLATFORM", "linux") == "windows" ? windows : linux;
+}
+
+std::string StripTerminalControls(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1B' && i + 1 < text.size() && text[i + 1] == '[') {
+      // ESC [, parameter and intermediate bytes, then one final byte.
+      i += 2;
+      while (i < text.size() && text[i] >= 0x20 && text[i] <= 0x3F) ++i;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
 }
 
 bool MatchesWithLocation(const std::string& actual, const std::string& expected) {

@@ -10,14 +10,23 @@ namespace prumer::e2e {
 
 struct PlatformFacts {
   std::string module;  // the module name the report shows
+  std::string injectorModule;
+  std::string systemModule;  // where a fault raised by a system call is located
+  bool windows;
+  int noOutputHandle;  // a closed standard output
   int diskFull;        // error code of a write to a full device
   int brokenPipe;      // error code of a write to a pipe without reader
   int fileTooLarge;    // error code of a write past the file size limit
+  int noInputHandle;   // a closed standard input
 };
 
 // From PRUMER_E2E_PROGRAM, PRUMER_E2E_LAUNCHER and PRUMER_E2E_PLATFORM,
 // defaulting to the program built beside the tests.
 std::vector<std::string> ProgramCommand(const std::string& program = "");
+// The test-only program that injects faults (PRUMER_E2E_FAULT_INJECTOR).
+std::vector<std::string> FaultInjectorCommand();
+// Drops terminal control sequences that a console layer may add around output.
+std::string StripTerminalControls(const std::string& text);
 const PlatformFacts& Facts();
 
 // expected may hold "########" where 8 upper-case hexadecimal digits belong.

@@ -71,7 +71,7 @@ TEST(Terminal, PromptAndReportLineAppearBeforeTheInputThatFollowsThem) {
   for (int i = 0; i < 20000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(1000);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(screen, kPrompt + line);
+  EXPECT_EQ(StripTerminalControls(screen), kPrompt + line);
   close(master);
 }
 

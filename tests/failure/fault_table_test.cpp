@@ -1,6 +1,8 @@
 // From a system fault record to an exception object.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "failure/error_kinds.h"
@@ -22,6 +24,8 @@ struct StatusCase {
   std::string message;
   std::string base;  // nearest base below EExternal that the class must have
 };
+
+void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.className; }
 
 class StatusTest : public ::testing::TestWithParam<StatusCase> {};
 

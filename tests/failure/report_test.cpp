@@ -1,6 +1,8 @@
 // The fatal error report, the I/O messages, the error hook and the run-time error line.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "console/io_result.h"
@@ -29,6 +31,8 @@ struct MessageCase {
   std::int32_t code;
   std::string message;
 };
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.message; }
 
 class IoMessageTest : public ::testing::TestWithParam<MessageCase> {};
 

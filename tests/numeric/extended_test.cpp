@@ -1,6 +1,8 @@
 // Known answers of the extended arithmetic: ties, carries, subnormals, the overflow threshold.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -79,6 +81,8 @@ struct StoreCase {
   std::uint64_t bits;  // expected double
   bool overflow;
 };
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
 
 class StoreTest : public ::testing::TestWithParam<StoreCase> {};
 
