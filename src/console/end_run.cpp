@@ -1,10 +1,7 @@
 // The I/O check, the hooks up into failure reporting, and the end of the run.
-#if defined(_MSC_VER)
-#include <intrin.h>
-#endif
-
 #include <initializer_list>
 
+#include "console/code_site.h"
 #include "console/console_hooks.h"
 #include "console/io_result.h"
 #include "console/text_stream.h"
@@ -24,16 +21,10 @@ void RaiseError(int kind, const void* location) {
   EndRun(1);
 }
 
-// Not inlined: its return address is the place just after each check.
-#if defined(_MSC_VER)
-__declspec(noinline) void IoCheck() {
-  if (IoResult() != 0) RaiseError(kErrorIo, _ReturnAddress());
+// Its return address is the place just after each check.
+PRUMER_CODE_SITE void IoCheck() {
+  if (IoResult() != 0) RaiseError(kErrorIo, PRUMER_RETURN_ADDRESS());
 }
-#else
-__attribute__((noinline)) void IoCheck() {
-  if (IoResult() != 0) RaiseError(kErrorIo, __builtin_return_address(0));
-}
-#endif
 
 void EndRun(int exitCode) {
   if (exitHook != nullptr) exitHook();

@@ -1,5 +1,6 @@
 #include "console/read_real.h"
 
+#include "console/code_site.h"
 #include "console/console_hooks.h"
 #include "console/io_result.h"
 #include "console/text_to_real.h"
@@ -8,10 +9,8 @@ namespace prumer {
 
 namespace {
 
-// Not inlined: its return address places the fault inside ReadReal.
-[[noreturn]] __attribute__((noinline)) void RaiseReadOverflow() {
-  RaiseError(kErrorOverflow, __builtin_return_address(0));
-}
+// Its return address places the fault inside ReadReal.
+[[noreturn]] PRUMER_CODE_SITE void RaiseReadOverflow() { RaiseError(kErrorOverflow, PRUMER_RETURN_ADDRESS()); }
 
 }  // namespace
 

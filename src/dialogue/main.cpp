@@ -1,41 +1,8 @@
-// Entry point of the averaging program.
-#include <cstdint>
-
-#include "console/exponent_text.h"
-#include "console/text_stream.h"
-#include "dialogue/collect_values.h"
+// Entry point of the averaging program: no arguments, no settings.
+#include "dialogue/averaging.h"
 #include "failure/last_chance.h"
-
-namespace prumer {
-
-double Average = 0.0;
-std::int64_t ValueCount = 0;
-
-namespace {
-
-void Dialogue() {
-  CollectValues(Average, ValueCount);
-
-  WriteText(StdOut, u"Prumer je:");
-  WriteReal(StdOut, FromDouble(Average));
-  WriteText(StdOut, u"Poc hodnot:");
-  WriteInteger(StdOut, ValueCount);
-  WriteLineBreak(StdOut);
-  IoCheck();
-
-  DiscardLine(StdIn);  // waits for Enter
-  IoCheck();
-
-  // Hand the output over while a failure can still be reported: otherwise a
-  // lost output (full disk, closed pipe) would end with exit code 0.
-  WriteOut(StdOut);
-  IoCheck();
-}
-
-}  // namespace
-}  // namespace prumer
 
 int main() {
   // The console-program mark is the executable's subsystem, set when linking.
-  prumer::RunGuarded(prumer::Dialogue);
+  prumer::RunGuarded(prumer::RunDialogue);
 }

@@ -1,13 +1,14 @@
 #include "failure/fp_model.h"
 
+#include "console/code_site.h"
 #include "console/console_hooks.h"
 
 namespace prumer {
 
-// Not inlined: each store in the program then has its own location.
-__attribute__((noinline)) double StoreDouble(Extended value) {
+// Each store in the program then has its own location.
+PRUMER_CODE_SITE double StoreDouble(Extended value) {
   DoubleStore r = ToDouble(value);
-  if (r.overflow) RaiseError(kErrorOverflow, __builtin_return_address(0));
+  if (r.overflow) RaiseError(kErrorOverflow, PRUMER_RETURN_ADDRESS());
   return r.value;
 }
 

@@ -13,6 +13,8 @@ namespace {
 EOutOfMemory* outOfMemory = nullptr;
 EInvalidPointer* invalidPointer = nullptr;
 bool installed = false;
+// The object raised last stays referenced: it lives until the run ends.
+TObject* lastRaised = nullptr;
 }  // namespace
 
 void InstallHooks() {
@@ -49,6 +51,7 @@ void ErrorHook(int kind, const void* location) {
     object = storage != nullptr ? MakeErrorKindObject(kind, storage) : nullptr;
   }
   if (object == nullptr) object = outOfMemory;
+  lastRaised = object;
   throw Raised{object, location};
 }
 

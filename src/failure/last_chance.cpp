@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "console/code_site.h"
 #include "console/text_stream.h"
 #include "failure/error_kinds.h"
 #include "failure/fp_environment.h"
@@ -22,7 +23,7 @@ alignas(std::max_align_t) unsigned char faultStorage[kExceptionStorageSize];
   ReportHook(object, record.codeAddress);
 }
 
-__attribute__((noinline)) const void* Here() { return __builtin_return_address(0); }
+PRUMER_CODE_SITE const void* Here() { return PRUMER_RETURN_ADDRESS(); }
 
 }  // namespace
 

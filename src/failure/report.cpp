@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "console/code_site.h"
 #include "console/io_result.h"
 #include "console/text_stream.h"
 #include "failure/hooks.h"
@@ -14,10 +15,10 @@ namespace {
 constexpr std::uintptr_t kImageBaseGuess = 0x1000;
 
 // Writes out standard output and answers the failure code, with the place
-// of this check as its location. Not inlined, for that return address.
-__attribute__((noinline)) std::int32_t WriteOutBeforeReport(const void*& location) {
+// of this check as its location.
+PRUMER_CODE_SITE std::int32_t WriteOutBeforeReport(const void*& location) {
   WriteOut(StdOut);
-  location = __builtin_return_address(0);
+  location = PRUMER_RETURN_ADDRESS();
   return TakeIoResult();
 }
 
@@ -63,7 +64,8 @@ void ReportHook(TObject* object, const void* location) {
     std::int32_t code = WriteOutBeforeReport(checkLocation);
     if (code == 0) break;
     auto message = IoErrorMessage(code);
-    TObject* failure = new (std::nothrow) EInOutError(message.View(), code);
+    static TObject* failure = nullptr;  // lives until the run ends
+    failure = new (std::nothrow) EInOutError(message.View(), code);
     object = failure != nullptr ? failure : static_cast<TObject*>(OutOfMemoryObject());
     location = checkLocation;
   }

@@ -40,6 +40,12 @@ int Recurse(int depth) {
   return Recurse(depth + 1) + block[0];
 }
 
+// A real division fault, kept from the undefined-behaviour checker.
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("undefined")))
+#endif
+int Divide(int numerator, int divisor) { return numerator / divisor; }
+
 bool Is(const char* name) { return std::strcmp(chosen, name) == 0; }
 
 void Body() {
@@ -60,7 +66,7 @@ void Body() {
     (void)product;
   } else if (Is("integer-divide")) {
     volatile int zero = 0, numerator = 7;
-    volatile int q = numerator / zero;
+    volatile int q = Divide(numerator, zero);
     (void)q;
 #endif
   } else if (Is("fpe-overflow")) {

@@ -1,0 +1,31 @@
+#include "dialogue/averaging.h"
+
+#include "console/exponent_text.h"
+#include "console/text_stream.h"
+#include "dialogue/collect_values.h"
+
+namespace prumer {
+
+double Average = 0.0;
+std::int64_t ValueCount = 0;
+
+void RunDialogue() {
+  CollectValues(Average, ValueCount);
+
+  WriteText(StdOut, u"Prumer je:");
+  WriteReal(StdOut, FromDouble(Average));
+  WriteText(StdOut, u"Poc hodnot:");
+  WriteInteger(StdOut, ValueCount);
+  WriteLineBreak(StdOut);
+  IoCheck();
+
+  DiscardLine(StdIn);  // waits for Enter
+  IoCheck();
+
+  // Hand the output over while a failure can still be reported: otherwise a
+  // lost output (full disk, closed pipe) would end with exit code 0.
+  WriteOut(StdOut);
+  IoCheck();
+}
+
+}  // namespace prumer
