@@ -13,9 +13,28 @@ namespace {
 EOutOfMemory* outOfMemory = nullptr;
 EInvalidPointer* invalidPointer = nullptr;
 bool installed = false;
-// The object raised last stays referenced: it lives until the run ends.
+// The object raised last stays referenced until the run ends; a newer one
+// replaces it, since the older one is then no longer reported.
 TObject* lastRaised = nullptr;
+
+void Keep(TObject* object) {
+  if (lastRaised != nullptr && lastRaised != outOfMemory && lastRaised != invalidPointer) {
+    lastRaised->~TObject();
+    ::operator delete(lastRaised);
+  }
+  lastRaised = object;
+}
 }  // namespace
+
+TObject* MakeInOutError(std::int32_t code) {
+  static_assert(sizeof(EInOutError) <= kExceptionStorageSize);
+  void* storage = ::operator new(kExceptionStorageSize, std::nothrow);
+  if (storage == nullptr) return outOfMemory;
+  auto message = IoErrorMessage(code);
+  TObject* object = new (storage) EInOutError(message.View(), code);
+  Keep(object);
+  return object;
+}
 
 void InstallHooks() {
   if (outOfMemory == nullptr) outOfMemory = new EOutOfMemory(u"Out of memory");
@@ -39,19 +58,16 @@ EInvalidPointer* InvalidPointerObject() { return invalidPointer; }
 void ErrorHook(int kind, const void* location) {
   TObject* object;
   if (kind == kErrorIo) {
-    std::int32_t code = TakeIoResult();
-    auto message = IoErrorMessage(code);
-    object = new (std::nothrow) EInOutError(message.View(), code);
+    object = MakeInOutError(TakeIoResult());
   } else if (kind == kErrorOutOfMemory) {
     object = outOfMemory;
   } else if (kind == kErrorInvalidPointer) {
     object = invalidPointer;
   } else {
     void* storage = ::operator new(kExceptionStorageSize, std::nothrow);
-    object = storage != nullptr ? MakeErrorKindObject(kind, storage) : nullptr;
+    object = storage != nullptr ? MakeErrorKindObject(kind, storage) : outOfMemory;
+    Keep(object);
   }
-  if (object == nullptr) object = outOfMemory;
-  lastRaised = object;
   throw Raised{object, location};
 }
 

@@ -1,6 +1,8 @@
 // The failure reporting hooks: installed after the console streams start, removed before they close.
 #pragma once
 
+#include <cstdint>
+
 #include "failure/exceptions.h"
 
 namespace prumer {
@@ -14,6 +16,10 @@ bool HooksInstalled();
 // The objects made at installation, raised again for every memory failure.
 EOutOfMemory* OutOfMemoryObject();
 EInvalidPointer* InvalidPointerObject();
+
+// An EInOutError for the code, with its message; the out-of-memory object
+// when there is no room for it.
+TObject* MakeInOutError(std::int32_t code);
 
 // The error hook: turns a run-time failure into an exception object and
 // raises it at the location. The program's only throw.

@@ -1,12 +1,9 @@
 #include "failure/report.h"
 
-#include <new>
-
 #include "console/code_site.h"
 #include "console/io_result.h"
 #include "console/text_stream.h"
 #include "failure/hooks.h"
-#include "failure/io_messages.h"
 
 namespace prumer {
 
@@ -63,10 +60,7 @@ void ReportHook(TObject* object, const void* location) {
     const void* checkLocation = nullptr;
     std::int32_t code = WriteOutBeforeReport(checkLocation);
     if (code == 0) break;
-    auto message = IoErrorMessage(code);
-    static TObject* failure = nullptr;  // lives until the run ends
-    failure = new (std::nothrow) EInOutError(message.View(), code);
-    object = failure != nullptr ? failure : static_cast<TObject*>(OutOfMemoryObject());
+    object = MakeInOutError(code);
     location = checkLocation;
   }
   ReportText text = FormatReport(*object, location);
