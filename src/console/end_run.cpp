@@ -22,9 +22,7 @@ void RaiseError(int kind, const void* location) {
 }
 
 // Its return address is the place just after each check.
-PRUMER_CODE_SITE void IoCheck() {
-  if (IoResult() != 0) RaiseError(kErrorIo, PRUMER_RETURN_ADDRESS());
-}
+PRUMER_CODE_SITE void detail::IoCheckFailed() { RaiseError(kErrorIo, PRUMER_RETURN_ADDRESS()); }
 
 void EndRun(int exitCode) {
   if (exitHook != nullptr) exitHook();

@@ -1,5 +1,5 @@
 #include "console/io_result.h"
 
 namespace prumer::detail {
-thread_local std::int32_t ioResult = 0;
+constinit thread_local std::int32_t ioResult = 0;
 }

@@ -6,7 +6,7 @@
 namespace prumer {
 
 namespace detail {
-extern thread_local std::int32_t ioResult;
+extern constinit thread_local std::int32_t ioResult;
 }
 
 // Stores only failures, so the last failure of a statement wins and a later

@@ -2,6 +2,7 @@
 
 #include "console/code_site.h"
 #include "console/console_hooks.h"
+#include "console/decimal_prefix.h"
 #include "console/io_result.h"
 #include "console/text_to_real.h"
 
@@ -12,9 +13,52 @@ namespace {
 // Its return address places the fault inside ReadReal.
 [[noreturn]] PRUMER_CODE_SITE void RaiseReadOverflow() { RaiseError(kErrorOverflow, PRUMER_RETURN_ADDRESS()); }
 
+Extended Convert(std::string_view token) {
+  TextToRealResult r = TextToReal(token);
+  if (!r.ok) {
+    SetIoResult(kInvalidNumericInput);
+    return r.value;
+  }
+  if (r.overflow) RaiseReadOverflow();
+  return r.value;
+}
+
 }  // namespace
 
 Extended ReadReal(TextStream& s, bool& foundToken) {
+  // When the buffer already holds the token and whatever ends it, the token
+  // is taken where it lies. The rules are those of the byte-by-byte route
+  // below, which takes over whenever the buffer runs out first.
+  if (s.state == TextStream::State::Input) {
+    const unsigned char* p = s.buffer + s.pos;
+    const unsigned char* end = s.buffer + s.end;
+    while (p < end && *p <= ' ') {
+      if (*p == kEndOfInputByte) {
+        s.pos = static_cast<std::int32_t>(p - s.buffer);
+        foundToken = false;
+        return {0, 0};
+      }
+      ++p;
+    }
+    const unsigned char* start = p;
+    // The usual token, a plain decimal ended by a blank or line end, is
+    // converted as it is read.
+    detail::DecimalPrefix prefix = detail::ReadDecimalPrefix(start, end);
+    if (prefix.stop < end && *prefix.stop <= ' ' && !prefix.empty && prefix.digits <= 19 &&
+        prefix.stop - start <= kMaxTokenLength) {
+      s.pos = static_cast<std::int32_t>(prefix.stop - s.buffer);
+      foundToken = true;
+      return detail::SimpleDecimalValue(prefix);
+    }
+    const unsigned char* limit = end - start > kMaxTokenLength ? start + kMaxTokenLength : end;
+    while (p < limit && *p > ' ') ++p;
+    s.pos = static_cast<std::int32_t>((p < end || p - start == kMaxTokenLength ? p : start) - s.buffer);
+    if (p > start && (p < end || p - start == kMaxTokenLength)) {
+      foundToken = true;
+      return Convert(std::string_view(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p - start)));
+    }
+  }
+
   foundToken = false;
   int c;
   do {
@@ -37,14 +81,7 @@ Extended ReadReal(TextStream& s, bool& foundToken) {
     token[length++] = static_cast<char>(c);
   }
   foundToken = true;
-
-  TextToRealResult r = TextToReal(std::string_view(token, static_cast<std::size_t>(length)));
-  if (!r.ok) {
-    SetIoResult(kInvalidNumericInput);
-    return r.value;
-  }
-  if (r.overflow) RaiseReadOverflow();
-  return r.value;
+  return Convert(std::string_view(token, static_cast<std::size_t>(length)));
 }
 
 }  // namespace prumer

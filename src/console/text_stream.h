@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/io_result.h"
 #include "platform/platform.h"
 
 namespace prumer {
@@ -59,9 +60,19 @@ void WriteLineBreak(TextStream& s);
 // Hands buffered output to the system, line flushing or not; a closed stream is left alone.
 void WriteOut(TextStream& s);
 
+namespace detail {
+// Raises the I/O error at the place it is called from. Deliberately not
+// marked as not returning, so that the compiler keeps one call per check
+// instead of merging them.
+void IoCheckFailed();
+}  // namespace detail
+
 // Returns when the I/O result code is 0; otherwise raises the I/O error at
 // the caller's place, so each check in the program has its own location.
-void IoCheck();
+inline void IoCheck() {
+  if (IoResult() != 0) [[unlikely]]
+    detail::IoCheckFailed();
+}
 
 // Runs the exit hook, closes the streams in order and ends the process.
 [[noreturn]] void EndRun(int exitCode);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "console/decimal_prefix.h"
 #include "console/powers_of_ten.h"
 #include "console/scale.h"
 
@@ -41,7 +42,10 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-TextToRealResult TextToReal(std::string_view token) {
+namespace {
+
+// Any token, digit by digit as the rule states it.
+TextToRealResult TextToRealGeneral(std::string_view token) {
   const char* p = token.data();
   const char* end = p + token.size();
   Mantissa mantissa;
@@ -85,6 +89,54 @@ TextToRealResult TextToReal(std::string_view token) {
     overflow = scaled.overflow;
   }
   return {negative ? Negate(v) : v, true, overflow};
+}
+
+}  // namespace
+
+// The same rule in one pass for a token of at most 19 mantissa digits, the
+// usual case: such digits form an exact 64-bit integer, which converts to
+// the bits the digit-by-digit accumulation gives, and an exponent below 32
+// in magnitude scales in one step of the low table, as the three-step
+// scaling would. Longer mantissas and tokens that are not numbers take the
+// general route.
+TextToRealResult TextToReal(std::string_view token) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(token.data());
+  const unsigned char* end = p + token.size();
+  detail::DecimalPrefix prefix = detail::ReadDecimalPrefix(p, end);
+  if (prefix.digits > 19 || prefix.empty) return TextToRealGeneral(token);
+  if (prefix.stop == end) return {detail::SimpleDecimalValue(prefix), true, false};
+  p = prefix.stop;
+  if (*p != 'E' && *p != 'e') return TextToRealGeneral(token);
+  ++p;
+  bool exponentNegative = false;
+  if (p < end && (*p == '+' || *p == '-')) {
+    exponentNegative = *p == '-';
+    ++p;
+  }
+  if (p == end || static_cast<unsigned>(*p - '0') >= 10) return TextToRealGeneral(token);
+  std::int32_t exponent = 0;
+  unsigned d;
+  for (; p < end && (d = static_cast<unsigned>(*p - '0')) < 10; ++p) {
+    if (exponent < kExponentSaturation) exponent = exponent * 10 + static_cast<std::int32_t>(d);
+  }
+  if (p != end) return TextToRealGeneral(token);
+  if (exponentNegative) exponent = -exponent;
+
+  Extended v = FromUint64(prefix.mantissa);
+  bool overflow = false;
+  if (prefix.mantissa != 0) {
+    int e = exponent - prefix.fractionDigits;
+    if (e > 0 && e < 32) {
+      v = Mul(v, PowersOfTenLow[e]);
+    } else if (e < 0 && e > -32) {
+      v = Div(v, PowersOfTenLow[-e]);
+    } else if (e != 0) {
+      Scaled scaled = ScaleByPowerOfTen(v, e);
+      v = scaled.value;
+      overflow = scaled.overflow;
+    }
+  }
+  return {prefix.negative ? Negate(v) : v, true, overflow};
 }
 
 }  // namespace prumer

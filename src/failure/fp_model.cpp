@@ -5,11 +5,7 @@
 
 namespace prumer {
 
-// Each store in the program then has its own location.
-PRUMER_CODE_SITE double StoreDouble(Extended value) {
-  DoubleStore r = ToDouble(value);
-  if (r.overflow) RaiseError(kErrorOverflow, PRUMER_RETURN_ADDRESS());
-  return r.value;
-}
+// Its return address is the place of the store that overflowed.
+PRUMER_CODE_SITE void detail::StoreOverflow() { RaiseError(kErrorOverflow, PRUMER_RETURN_ADDRESS()); }
 
 }  // namespace prumer

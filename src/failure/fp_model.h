@@ -5,8 +5,19 @@
 
 namespace prumer {
 
+namespace detail {
+// Raises EOverflow at the place it is called from; not marked as not
+// returning, so that each store keeps its own call.
+void StoreOverflow();
+}  // namespace detail
+
 // Rounds to double; a value at or beyond the overflow threshold raises
 // EOverflow at the caller's place, and nothing is stored.
-double StoreDouble(Extended value);
+inline double StoreDouble(Extended value) {
+  DoubleStore r = ToDouble(value);
+  if (r.overflow) [[unlikely]]
+    detail::StoreOverflow();
+  return r.value;
+}
 
 }  // namespace prumer

@@ -1,68 +1,13 @@
 // The extended real type: x87 80-bit layout, 64-bit significand, explicit integer bit.
 #pragma once
 
-#include <cstdint>
+#include "numeric/extended_type.h"
 
-namespace prumer {
-
-// Both backends keep the x87 bit layout, so tables, tests and the two
-// implementations exchange values without conversion.
-struct Extended {
-  std::uint64_t sig;
-  std::uint16_t signExp;
-};
-
-constexpr int kExtendedBias = 16383;
-constexpr std::uint16_t kExtendedMaxExp = 0x7FFF;
-
-inline bool SignBit(Extended a) { return (a.signExp >> 15) != 0; }
-inline int ExponentField(Extended a) { return a.signExp & kExtendedMaxExp; }
-inline bool IsZero(Extended a) { return ExponentField(a) == 0 && a.sig == 0; }
-inline bool IsInf(Extended a) {
-  return ExponentField(a) == kExtendedMaxExp && a.sig == (std::uint64_t{1} << 63);
-}
-inline bool IsNaN(Extended a) {
-  return ExponentField(a) == kExtendedMaxExp && a.sig != (std::uint64_t{1} << 63);
-}
-inline Extended Negate(Extended a) { return {a.sig, static_cast<std::uint16_t>(a.signExp ^ 0x8000)}; }
-inline Extended Abs(Extended a) { return {a.sig, static_cast<std::uint16_t>(a.signExp & 0x7FFF)}; }
-inline bool SameBits(Extended a, Extended b) { return a.sig == b.sig && a.signExp == b.signExp; }
-
-// Unbiased power-of-two exponent: the largest b with 2^b <= |a| for a normal
-// value; an extended denormal (or zero) answers -16383.
-inline int BinaryExponent(Extended a) {
-  int e = ExponentField(a);
-  return e == 0 ? -kExtendedBias : e - kExtendedBias;
-}
-
-// Exact conversions.
-Extended FromDouble(double d);
-Extended FromInt64(std::int64_t v);
-Extended FromUint64(std::uint64_t v);
-
-// Each rounds the exact result once to 64 bits, nearest, ties to even. A
-// result beyond the extended range comes back as an infinity; callers that
-// must fault test for it (see ScaleByPowerOfTen).
-Extended Add(Extended a, Extended b);
-Extended Mul(Extended a, Extended b);
-Extended Div(Extended a, Extended b);
-
-// Ordered comparison; -0 equals +0.
-bool Less(Extended a, Extended b);
-
-// Rounding into a double: 53 bits, nearest, ties to even, gradual underflow.
-// A finite value of magnitude >= 2^1024 - 2^970 is an overflow: value is then
-// unspecified and nothing may be stored.
-struct DoubleStore {
-  double value;
-  bool overflow;
-};
-DoubleStore ToDouble(Extended a);
-
-// Non-negative finite values below 2^64 only; ties to even.
-std::uint64_t RoundToUint64(Extended a);
-
-// Which arithmetic the build uses, for messages and benchmarks.
-const char* ExtendedBackendName();
-
-}  // namespace prumer
+// The backend's operations, from the include folder the build selects:
+//   Extended FromDouble(double);                      exact
+//   Extended Add/Mul/Div(Extended, Extended);         rounded once to 64 bits,
+//     nearest, ties to even; a result beyond the range is an infinity, which
+//     callers that must fault test for (see ScaleByPowerOfTen)
+//   bool Less(Extended, Extended);                    ordered; -0 equals +0
+//   DoubleStore ToDouble(Extended);
+#include "extended_ops.h"

@@ -5,12 +5,6 @@
 
 namespace prumer {
 
-Extended FromUint64(std::uint64_t v) {
-  if (v == 0) return {0, 0};
-  int shift = std::countl_zero(v);
-  return {v << shift, static_cast<std::uint16_t>(kExtendedBias + 63 - shift)};
-}
-
 Extended FromInt64(std::int64_t v) {
   // The magnitude is formed in unsigned arithmetic so INT64_MIN needs no case.
   std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);

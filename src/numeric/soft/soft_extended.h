@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "numeric/extended.h"
+#include "numeric/extended_type.h"
 
 namespace prumer::soft {
 

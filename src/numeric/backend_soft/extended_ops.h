@@ -1,0 +1,15 @@
+// The Extended operations on the software implementation.
+#pragma once
+
+#include "numeric/soft/soft_extended.h"
+
+namespace prumer {
+
+inline Extended FromDouble(double d) { return soft::FromDouble(d); }
+inline Extended Add(Extended a, Extended b) { return soft::Add(a, b); }
+inline Extended Mul(Extended a, Extended b) { return soft::Mul(a, b); }
+inline Extended Div(Extended a, Extended b) { return soft::Div(a, b); }
+inline bool Less(Extended a, Extended b) { return soft::Less(a, b); }
+inline DoubleStore ToDouble(Extended a) { return soft::ToDouble(a); }
+
+}  // namespace prumer

@@ -1,0 +1,77 @@
+// The Extended operations on the processor's own 80-bit type, inline: they
+// sit on the per-value path of the program.
+#pragma once
+
+#include <limits>
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the x87 backend needs a 64-bit-significand long double; configure with PRUMER_EXTENDED=soft");
+#if !(defined(__i386__) || defined(__x86_64__))
+#error "the x87 backend needs an x86 processor; configure with PRUMER_EXTENDED=soft"
+#endif
+
+namespace prumer {
+
+namespace detail {
+
+// The same ten bytes seen both ways: significand then sign and exponent is
+// the x87 memory layout. (Reading the other member of a union is defined by
+// both compilers this backend supports.)
+union Bits {
+  long double native;
+  Extended bits;
+};
+inline long double ToNative(Extended a) {
+  Bits u;
+  u.bits = a;
+  return u.native;
+}
+inline Extended FromNative(long double v) {
+  Bits u;
+  u.native = v;
+  return u.bits;
+}
+
+// The run leaves overflow unmasked. An operation that could leave the range
+// goes through these, which mask it for that one instruction, so it gives an
+// infinity like the software backend and the caller decides.
+Extended MaskedAdd(Extended a, Extended b);
+Extended MaskedMul(Extended a, Extended b);
+Extended MaskedDiv(Extended a, Extended b);
+
+}  // namespace detail
+
+inline Extended FromDouble(double d) { return detail::FromNative(static_cast<long double>(d)); }
+
+// With both exponents below 16382 a sum stays below 2^16383, and a product or
+// quotient with exponents adding up to less than 16382 below 2^16383 too.
+inline Extended Add(Extended a, Extended b) {
+  if (ExponentField(a) >= kExtendedBias + 16382 || ExponentField(b) >= kExtendedBias + 16382) {
+    return detail::MaskedAdd(a, b);
+  }
+  return detail::FromNative(detail::ToNative(a) + detail::ToNative(b));
+}
+
+inline Extended Mul(Extended a, Extended b) {
+  if (BinaryExponent(a) + BinaryExponent(b) >= 16382 && !IsZero(a) && !IsZero(b)) return detail::MaskedMul(a, b);
+  return detail::FromNative(detail::ToNative(a) * detail::ToNative(b));
+}
+
+inline Extended Div(Extended a, Extended b) {
+  if (BinaryExponent(a) - BinaryExponent(b) >= 16382 || IsZero(b)) return detail::MaskedDiv(a, b);
+  return detail::FromNative(detail::ToNative(a) / detail::ToNative(b));
+}
+
+inline bool Less(Extended a, Extended b) { return detail::ToNative(a) < detail::ToNative(b); }
+
+inline DoubleStore ToDouble(Extended a) {
+  // The threshold is tested first: the store itself would trap under the
+  // run's control word. 2^1024 - 2^970 is 2^1023 times 0xFFFFFFFFFFFFFC00.
+  int e = ExponentField(a);
+  if (e != kExtendedMaxExp && (e > kExtendedBias + 1023 || (e == kExtendedBias + 1023 && a.sig >= 0xFFFFFFFFFFFFFC00ull))) {
+    return {0.0, true};
+  }
+  return {static_cast<double>(detail::ToNative(a)), false};
+}
+
+}  // namespace prumer
