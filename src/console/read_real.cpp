@@ -2,7 +2,7 @@
 
 #include "console/code_site.h"
 #include "console/console_hooks.h"
-#include "console/decimal_prefix.h"
+#include "console/number_syntax.h"
 #include "console/io_result.h"
 #include "console/text_to_real.h"
 
@@ -41,14 +41,15 @@ Extended ReadReal(TextStream& s, bool& foundToken) {
       ++p;
     }
     const unsigned char* start = p;
-    // The usual token, a plain decimal ended by a blank or line end, is
-    // converted as it is read.
-    detail::DecimalPrefix prefix = detail::ReadDecimalPrefix(start, end);
-    if (prefix.stop < end && *prefix.stop <= ' ' && !prefix.empty && prefix.digits <= 19 &&
-        prefix.stop - start <= kMaxTokenLength) {
-      s.pos = static_cast<std::int32_t>(prefix.stop - s.buffer);
+    // A number ended by a blank or a line end within the buffer is the
+    // whole token: it is converted as it is read.
+    detail::NumberSyntax syntax = detail::ReadNumberSyntax(start, end);
+    if (syntax.ok && syntax.stop < end && *syntax.stop <= ' ' && syntax.stop - start <= kMaxTokenLength) {
+      s.pos = static_cast<std::int32_t>(syntax.stop - s.buffer);
       foundToken = true;
-      return detail::SimpleDecimalValue(prefix);
+      detail::NumberValue v = detail::ValueOf(syntax);
+      if (v.overflow) RaiseReadOverflow();
+      return v.value;
     }
     const unsigned char* limit = end - start > kMaxTokenLength ? start + kMaxTokenLength : end;
     while (p < limit && *p > ' ') ++p;

@@ -1,0 +1,67 @@
+// Micro-benchmarks of the text forms: token to extended, reading from a stream, the exponent form.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "console/exponent_text.h"
+#include "console/read_real.h"
+#include "console/text_to_real.h"
+#include "support/fake_platform.h"
+
+namespace {
+
+using namespace prumer;
+
+const std::vector<std::string> kTypical = {"123.456", "0.5", "42", "1e3", "96.499", "914", "7e0", "0.3"};
+const std::vector<std::string> kLong = {"12345678901234567890e-17", "98765432109876543210e23",
+                                        "31415926535897932384e-40", "27182818284590452353e40"};
+
+void TextToRealTokens(benchmark::State& state, const std::vector<std::string>& tokens) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(TextToReal(tokens[i]));
+    i = (i + 1) % tokens.size();
+  }
+}
+BENCHMARK_CAPTURE(TextToRealTokens, typical, kTypical);
+BENCHMARK_CAPTURE(TextToRealTokens, long, kLong);
+
+void ReadRealLines(benchmark::State& state, const std::vector<std::string>& tokens) {
+  std::string text;
+  while (text.size() < (1 << 16)) {
+    for (const std::string& t : tokens) text += t + "\n";
+  }
+  std::int64_t values = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    testing::FakePlatformScope fake;
+    fake->AddInput(text);
+    state.ResumeTiming();
+    for (;;) {
+      bool found;
+      Extended v = ReadReal(StdIn, found);
+      if (!found) break;
+      benchmark::DoNotOptimize(v);
+      DiscardLine(StdIn);
+      ++values;
+    }
+  }
+  state.SetItemsProcessed(values);
+}
+BENCHMARK_CAPTURE(ReadRealLines, typical, kTypical);
+BENCHMARK_CAPTURE(ReadRealLines, long, kLong);
+
+void ExponentForm(benchmark::State& state) {
+  const double values[] = {2.5, 1.0 / 3.0, 8.5e307, 4.9406564584124654e-324, 123456789012345678.0};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(RealToExponentText(FromDouble(values[i]), 23));
+    i = (i + 1) % 5;
+  }
+}
+BENCHMARK(ExponentForm);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,60 @@
+// Deterministic input for the whole-program benchmarks.
+//   generate_input typical|long LINES SEED values|prumer
+// "values" writes one value a line; "prumer" adds the closing -1 and the
+// line for the final wait.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: generate_input typical|long LINES SEED values|prumer\n");
+    return 2;
+  }
+  bool typical = std::strcmp(argv[1], "typical") == 0;
+  long lines = std::strtol(argv[2], nullptr, 10);
+  std::mt19937_64 rng(std::strtoull(argv[3], nullptr, 10));
+  bool forPrumer = std::strcmp(argv[4], "prumer") == 0;
+  std::string out;
+  out.reserve(1 << 20);
+  char line[64];
+  for (long i = 0; i < lines; ++i) {
+    if (typical) {
+      // Forms people type: whole numbers, a few decimals, small fractions, short exponents.
+      switch (rng() % 6) {
+        case 0: std::snprintf(line, sizeof line, "%llu\n", static_cast<unsigned long long>(rng() % 1000)); break;
+        case 1: std::snprintf(line, sizeof line, "%llu.%03llu\n", static_cast<unsigned long long>(rng() % 1000),
+                              static_cast<unsigned long long>(rng() % 1000)); break;
+        case 2: std::snprintf(line, sizeof line, "0.%llu\n", static_cast<unsigned long long>(rng() % 10)); break;
+        case 3: std::snprintf(line, sizeof line, "%llue%llu\n", static_cast<unsigned long long>(1 + rng() % 9),
+                              static_cast<unsigned long long>(rng() % 4)); break;
+        case 4: std::snprintf(line, sizeof line, "%llu.%llu\n", static_cast<unsigned long long>(rng() % 100),
+                              static_cast<unsigned long long>(rng() % 100)); break;
+        default: std::snprintf(line, sizeof line, "%llu\n", static_cast<unsigned long long>(rng() % 100000)); break;
+      }
+    } else {
+      // 20-digit mantissas with exponents from -40 to 40.
+      std::snprintf(line, sizeof line, "%llu%llue%d\n", static_cast<unsigned long long>(1 + rng() % 9),
+                    static_cast<unsigned long long>(rng() % 10000000000000000000ull),
+                    static_cast<int>(rng() % 81) - 40);
+      // Pad the 19 digits after the first with zeros where the number came out short.
+      std::string s(line);
+      std::size_t e = s.find('e');
+      while (e < 20) {
+        s.insert(1, "0");
+        ++e;
+      }
+      std::snprintf(line, sizeof line, "%s", s.c_str());
+    }
+    out += line;
+    if (out.size() > (1 << 20)) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
+    }
+  }
+  if (forPrumer) out += "-1\n\n";
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}
