@@ -52,7 +52,7 @@ int ReadCharSlow(TextStream& s) {
 
 }  // namespace detail
 
-void DiscardLine(TextStream& s) {
+void detail::DiscardLineSlow(TextStream& s) {
   for (;;) {
     if (s.pos < s.end) {
       // Scan the buffered bytes for the line's end or the end-of-input byte.

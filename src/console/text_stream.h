@@ -50,7 +50,18 @@ inline int ReadChar(TextStream& s) {
 // Only directly after a ReadChar that delivered a byte.
 inline void PutBack(TextStream& s) { --s.pos; }
 
-void DiscardLine(TextStream& s);
+namespace detail {
+void DiscardLineSlow(TextStream& s);
+}
+
+// Consumes through the next LF; stops at the end of input.
+inline void DiscardLine(TextStream& s) {
+  if (s.pos < s.end && s.buffer[s.pos] == '\n') {
+    ++s.pos;  // the usual case: the line ends right after its number
+    return;
+  }
+  detail::DiscardLineSlow(s);
+}
 
 void WriteBytes(TextStream& s, const char* data, std::int32_t size);
 void WriteField(TextStream& s, std::string_view text, std::int32_t width);

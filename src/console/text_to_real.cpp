@@ -2,29 +2,24 @@
 
 #include "console/number_syntax.h"
 
-#include <initializer_list>
-
 namespace prumer {
 
 namespace detail {
 
 Extended AccumulateLongMantissa(const unsigned char* integer, const unsigned char* integerEnd,
                                 const unsigned char* fraction, const unsigned char* fractionEnd) {
+  // The first 19 digits exactly, as an integer; the rest one extended step each.
   std::uint64_t exact = 0;
-  int count = 0;
-  Extended v{0, 0};
-  for (const unsigned char* part : {integer, fraction}) {
-    const unsigned char* partEnd = part == integer ? integerEnd : fractionEnd;
-    for (const unsigned char* p = part; p < partEnd; ++p) {
-      auto digit = static_cast<unsigned>(*p - '0');
-      if (count < 19) {
-        exact = exact * 10 + digit;
-        if (++count == 19) v = FromUint64(exact);
-      } else {
-        v = Add(Mul(v, PowersOfTenLow[1]), FromUint64(digit));
-      }
-    }
+  int left = 19;
+  const unsigned char* p = integer;
+  const unsigned char* q = fraction;
+  for (; p < integerEnd && left > 0; ++p, --left) exact = exact * 10 + static_cast<unsigned>(*p - '0');
+  if (p == integerEnd) {
+    for (; q < fractionEnd && left > 0; ++q, --left) exact = exact * 10 + static_cast<unsigned>(*q - '0');
   }
+  Extended v = FromUint64(exact);
+  for (; p < integerEnd; ++p) v = Add(Mul(v, PowersOfTenLow[1]), FromUint64(static_cast<unsigned>(*p - '0')));
+  for (; q < fractionEnd; ++q) v = Add(Mul(v, PowersOfTenLow[1]), FromUint64(static_cast<unsigned>(*q - '0')));
   return v;
 }
 

@@ -8,7 +8,7 @@
 
 namespace prumer::soft {
 
-Extended FromDouble(double d) {
+Extended FromDoubleSpecial(double d) {
   std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
   bool sign = (bits >> 63) != 0;
   int exp = static_cast<int>((bits >> 52) & 0x7FF);
@@ -25,7 +25,7 @@ Extended FromDouble(double d) {
   return Pack(sign, exp - 1023 + kExtendedBias, kIntegerBit | (fraction << 11));
 }
 
-DoubleStore ToDouble(Extended a) {
+DoubleStore ToDoubleGeneral(Extended a) {
   bool sign = SignBit(a);
   if (IsInf(a)) return {sign ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity(), false};
   if (IsNaN(a)) return {std::numeric_limits<double>::quiet_NaN(), false};
@@ -37,16 +37,15 @@ DoubleStore ToDouble(Extended a) {
 bool Less(Extended a, Extended b) {
   if (IsNaN(a) || IsNaN(b)) return false;
   bool zeroA = IsZero(a), zeroB = IsZero(b);
-  if (zeroA && zeroB) return false;
-  bool signA = SignBit(a) && !zeroA, signB = SignBit(b) && !zeroB;
-  if (signA != signB) return signA;
-  Unpacked ua = UnpackNormalised(a), ub = UnpackNormalised(b);
-  if (zeroA) ua.exp = -100000;
-  if (zeroB) ub.exp = -100000;
-  bool magnitudeLess = ua.exp != ub.exp ? ua.exp < ub.exp : ua.sig < ub.sig;
-  bool magnitudeEqual = ua.exp == ub.exp && ua.sig == ub.sig;
-  if (magnitudeEqual) return false;
-  return signA ? !magnitudeLess : magnitudeLess;
+  if (zeroA && zeroB) return false;  // -0 equals +0
+  bool negativeA = SignBit(a) && !zeroA, negativeB = SignBit(b) && !zeroB;
+  if (negativeA != negativeB) return negativeA;
+  // Magnitudes order as (exponent field, significand): a denormal's field is
+  // 0 and its significand below 2^63, below every normal.
+  int expA = ExponentField(a), expB = ExponentField(b);
+  bool magnitudeLess = expA != expB ? expA < expB : a.sig < b.sig;
+  bool magnitudeEqual = expA == expB && a.sig == b.sig;
+  return !magnitudeEqual && (negativeA ? !magnitudeLess : magnitudeLess);
 }
 
 }  // namespace prumer::soft

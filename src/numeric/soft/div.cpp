@@ -24,9 +24,14 @@ Extended Div(Extended a, Extended b) {
     --exp;
   }
   QuotientRemainder q = Div128By64(hi, lo, ub.sig);
-  // The next 64 quotient bits decide the rounding; any rest beyond is sticky.
-  QuotientRemainder next = Div128By64(q.remainder, 0, ub.sig);
-  std::uint64_t extra = next.quotient | static_cast<std::uint64_t>(next.remainder != 0);
+  // The remainder against half the divisor tells what the dropped bits are:
+  // above, at or below a half, or nothing. (2 * remainder is compared as
+  // remainder against divisor - remainder, which cannot overflow.)
+  std::uint64_t extra = 0;
+  if (q.remainder != 0) {
+    std::uint64_t otherPart = ub.sig - q.remainder;
+    extra = q.remainder > otherPart ? 0xC000000000000000ull : q.remainder == otherPart ? kIntegerBit : 1;
+  }
   return RoundPackExtended(sign, exp, q.quotient, extra);
 }
 

@@ -1,6 +1,7 @@
 // The software extended type: unpacked form and the operations behind Extended.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "numeric/extended_type.h"
@@ -29,7 +30,35 @@ Extended Add(Extended a, Extended b);
 Extended Mul(Extended a, Extended b);
 Extended Div(Extended a, Extended b);
 bool Less(Extended a, Extended b);
-Extended FromDouble(double d);
-DoubleStore ToDouble(Extended a);
+
+// Zeros, subnormals, infinities and NaNs.
+Extended FromDoubleSpecial(double d);
+DoubleStore ToDoubleGeneral(Extended a);
+
+// A normal double widens by moving its fields.
+inline Extended FromDouble(double d) {
+  std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+  int exp = static_cast<int>((bits >> 52) & 0x7FF);
+  if (exp == 0 || exp == 0x7FF) return FromDoubleSpecial(d);
+  return Pack((bits >> 63) != 0, exp - 1023 + kExtendedBias, kIntegerBit | ((bits & 0xFFFFFFFFFFFFFull) << 11));
+}
+
+// A value well inside the normal double range rounds by dropping 11 bits.
+inline DoubleStore ToDouble(Extended a) {
+  int e = ExponentField(a) - kExtendedBias;
+  if (e < -1022 || e >= 1023 || (a.sig & kIntegerBit) == 0) return ToDoubleGeneral(a);
+  std::uint64_t kept = a.sig >> 11;
+  std::uint64_t rest = a.sig << 53;
+  if (rest > kIntegerBit || (rest == kIntegerBit && (kept & 1) != 0)) {
+    ++kept;
+    if (kept == (std::uint64_t{1} << 53)) {  // carried into the next binade, still below 2^1024
+      kept >>= 1;
+      ++e;
+    }
+  }
+  std::uint64_t bits = (static_cast<std::uint64_t>(SignBit(a)) << 63) |
+                       (static_cast<std::uint64_t>(e + 1023) << 52) | (kept & 0xFFFFFFFFFFFFFull);
+  return {std::bit_cast<double>(bits), false};
+}
 
 }  // namespace prumer::soft
