@@ -12,6 +12,17 @@ namespace prumer::e2e {
 namespace {
 
 const std::string kInvalid = "Invalid numeric input.";
+
+// Runs the program as the spec says and checks the three outputs; the
+// expected texts may hold "########" for a location.
+void ExpectRun(const RunSpec& spec, int exitCode, const std::string& out, const std::string& err) {
+  RunResult r = RunProcess(spec);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, exitCode);
+  EXPECT_TRUE(MatchesWithLocation(r.out, out)) << "stdout: " << ::testing::PrintToString(r.out);
+  EXPECT_TRUE(MatchesWithLocation(r.err, err)) << "stderr: " << ::testing::PrintToString(r.err);
+}
 const std::string kOverflow = "Floating point overflow.";
 
 struct Case {
@@ -82,12 +93,7 @@ TEST_P(DialogueTest, GivesExactlyTheseBytes) {
   RunSpec spec;
   spec.argv = ProgramCommand();
   spec.input = c.input;
-  RunResult r = RunProcess(spec);
-  ASSERT_FALSE(r.timedOut);
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exitCode, c.exitCode);
-  EXPECT_EQ(r.out, c.out);
-  EXPECT_TRUE(MatchesWithLocation(r.err, c.err)) << "stderr: " << ::testing::PrintToString(r.err);
+  ExpectRun(spec, c.exitCode, c.out, c.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DialogueTest, ::testing::ValuesIn(DialogueCases()),
@@ -134,12 +140,7 @@ TEST_P(HandleTest, EndsWithTheReportAndExitCode) {
   spec.in = c.in;
   spec.out = c.out;
   spec.err = c.err;
-  RunResult r = RunProcess(spec);
-  ASSERT_FALSE(r.timedOut);
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exitCode, c.exitCode);
-  EXPECT_TRUE(MatchesWithLocation(r.out, c.expectOut)) << "stdout: " << ::testing::PrintToString(r.out);
-  EXPECT_TRUE(MatchesWithLocation(r.err, c.expectErr)) << "stderr: " << ::testing::PrintToString(r.err);
+  ExpectRun(spec, c.exitCode, c.expectOut, c.expectErr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, HandleTest, ::testing::ValuesIn(HandleCases()),
