@@ -2,8 +2,8 @@
 
 #include "console/code_site.h"
 #include "console/console_hooks.h"
-#include "console/number_syntax.h"
 #include "console/io_result.h"
+#include "console/number_syntax.h"
 #include "console/text_to_real.h"
 
 namespace prumer {
@@ -23,34 +23,15 @@ Extended Convert(std::string_view token) {
   return r.value;
 }
 
-}  // namespace
-
-Extended ReadReal(TextStream& s, bool& foundToken) {
-  // When the buffer already holds the token and whatever ends it, the token
-  // is taken where it lies. The rules are those of the byte-by-byte route
-  // below, which takes over whenever the buffer runs out first.
+// Every token the fast path of ReadReal leaves: one that is not a plain
+// number, one that reaches past the buffer, and the end of input.
+__attribute__((noinline)) Extended ReadRealSlow(TextStream& s, bool& foundToken) {
   if (s.state == TextStream::State::Input) {
-    const unsigned char* p = s.buffer + s.pos;
+    // A token wholly in the buffer is still taken where it lies.
+    const unsigned char* start = s.buffer + s.pos;
     const unsigned char* end = s.buffer + s.end;
-    while (p < end && *p <= ' ') {
-      if (*p == kEndOfInputByte) {
-        s.pos = static_cast<std::int32_t>(p - s.buffer);
-        foundToken = false;
-        return {0, 0};
-      }
-      ++p;
-    }
-    const unsigned char* start = p;
-    // A number ended by a blank or a line end within the buffer is the
-    // whole token: it is converted as it is read.
-    detail::NumberSyntax syntax = detail::ReadNumberSyntax(start, end);
-    if (syntax.ok && syntax.stop < end && *syntax.stop <= ' ' && syntax.stop - start <= kMaxTokenLength) {
-      s.pos = static_cast<std::int32_t>(syntax.stop - s.buffer);
-      foundToken = true;
-      detail::NumberValue v = detail::ValueOf(syntax);
-      if (v.overflow) RaiseReadOverflow();
-      return v.value;
-    }
+    while (start < end && *start <= ' ' && *start != kEndOfInputByte) ++start;
+    const unsigned char* p = start;
     const unsigned char* limit = end - start > kMaxTokenLength ? start + kMaxTokenLength : end;
     while (p < limit && *p > ' ') ++p;
     s.pos = static_cast<std::int32_t>((p < end || p - start == kMaxTokenLength ? p : start) - s.buffer);
@@ -60,6 +41,7 @@ Extended ReadReal(TextStream& s, bool& foundToken) {
     }
   }
 
+  // Byte by byte, across refills.
   foundToken = false;
   int c;
   do {
@@ -83,6 +65,28 @@ Extended ReadReal(TextStream& s, bool& foundToken) {
   }
   foundToken = true;
   return Convert(std::string_view(token, static_cast<std::size_t>(length)));
+}
+
+}  // namespace
+
+Extended ReadReal(TextStream& s, bool& foundToken) {
+  // The usual token: a plain number already in the buffer together with the
+  // blank or line end after it. It is converted where it lies, as it is
+  // read, by the same grammar as TextToReal.
+  const unsigned char* p = s.buffer + s.pos;
+  const unsigned char* end = s.buffer + s.end;
+  while (p < end && *p <= ' ' && *p != kEndOfInputByte) ++p;
+  if (p < end && *p != kEndOfInputByte && s.state == TextStream::State::Input) {
+    detail::NumberSyntax syntax = detail::ReadNumberSyntax(p, end);
+    if (syntax.ok && syntax.stop < end && *syntax.stop <= ' ' && syntax.stop - p <= kMaxTokenLength) {
+      s.pos = static_cast<std::int32_t>(syntax.stop - s.buffer);
+      foundToken = true;
+      detail::NumberValue v = detail::ValueOf(syntax);
+      if (v.overflow) RaiseReadOverflow();
+      return v.value;
+    }
+  }
+  return ReadRealSlow(s, foundToken);
 }
 
 }  // namespace prumer

@@ -1,5 +1,8 @@
 #include "console/text_to_real.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "console/number_syntax.h"
 
 namespace prumer {
@@ -10,16 +13,18 @@ Extended AccumulateLongMantissa(const unsigned char* integer, const unsigned cha
                                 const unsigned char* fraction, const unsigned char* fractionEnd) {
   // The first 19 digits exactly, as an integer; the rest one extended step each.
   std::uint64_t exact = 0;
-  int left = 19;
-  const unsigned char* p = integer;
-  const unsigned char* q = fraction;
-  for (; p < integerEnd && left > 0; ++p, --left) exact = exact * 10 + static_cast<unsigned>(*p - '0');
-  if (p == integerEnd) {
-    for (; q < fractionEnd && left > 0; ++q, --left) exact = exact * 10 + static_cast<unsigned>(*q - '0');
-  }
+  auto takeExactly = [&exact](const unsigned char*& p, std::ptrdiff_t count) {
+    for (const unsigned char* stop = p + count; p < stop; ++p) exact = exact * 10 + static_cast<unsigned>(*p - '0');
+  };
+  std::ptrdiff_t fromInteger = std::min<std::ptrdiff_t>(integerEnd - integer, 19);
+  takeExactly(integer, fromInteger);
+  takeExactly(fraction, std::min<std::ptrdiff_t>(fractionEnd - fraction, 19 - fromInteger));
   Extended v = FromUint64(exact);
-  for (; p < integerEnd; ++p) v = Add(Mul(v, PowersOfTenLow[1]), FromUint64(static_cast<unsigned>(*p - '0')));
-  for (; q < fractionEnd; ++q) v = Add(Mul(v, PowersOfTenLow[1]), FromUint64(static_cast<unsigned>(*q - '0')));
+  auto step = [&v](unsigned char digit) {
+    v = Add(Mul(v, PowersOfTenLow[1]), FromUint64(static_cast<unsigned>(digit - '0')));
+  };
+  for (; integer < integerEnd; ++integer) step(*integer);
+  for (; fraction < fractionEnd; ++fraction) step(*fraction);
   return v;
 }
 

@@ -50,6 +50,27 @@ TEST(ReadReal, EndOfInputBeforeATokenGivesPlusZeroAndNoCode) {
   EXPECT_EQ(IoResult(), 0);
 }
 
+TEST(ReadReal, AByte26AmongTheBlanksEndsTheInputThoughANumberFollows) {
+  FakePlatformScope fake;
+  fake->AddInput(std::string("  \x1A\n7\n"));
+  bool found = true;
+  Extended v = ReadReal(StdIn, found);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(IsZero(v));
+  EXPECT_EQ(ReadChar(StdIn), kEndOfInput);
+}
+
+TEST(ReadReal, AByte26RightAfterANumberEndsItsToken) {
+  FakePlatformScope fake;
+  fake->AddInput(std::string("42\x1A") + "9\n");
+  bool found;
+  EXPECT_EQ(Read(found), 42.0);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(ReadChar(StdIn), kEndOfInput);
+  Read(found);
+  EXPECT_FALSE(found);
+}
+
 TEST(ReadReal, TokenEndedByEndOfInputStillCounts) {
   FakePlatformScope fake;
   fake->AddInput("7.5");
