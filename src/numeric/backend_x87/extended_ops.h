@@ -46,8 +46,9 @@ inline Extended FromDouble(double d) { return detail::FromNative(static_cast<lon
 // With both exponents below 16382 a sum stays below 2^16383, and a product or
 // quotient with exponents adding up to less than 16382 below 2^16383 too.
 inline Extended Add(Extended a, Extended b) {
-  // The bitwise or is at least the larger exponent: one test covers both.
-  if (((a.signExp | b.signExp) & kExtendedMaxExp) >= kExtendedBias + 16382) return detail::MaskedAdd(a, b);
+  if (ExponentField(a) >= kExtendedBias + 16382 || ExponentField(b) >= kExtendedBias + 16382) {
+    return detail::MaskedAdd(a, b);
+  }
   return detail::FromNative(detail::ToNative(a) + detail::ToNative(b));
 }
 
