@@ -19,7 +19,8 @@ PRUMER_CODE_SITE double ReadValueLine(bool& foundToken) {
   return X;
 }
 
-PRUMER_CODE_SITE double AddValue(double Sum, double X) { return StoreDouble(Add(FromDouble(Sum), FromDouble(X))); }
+// Sum and X widened, added in extended, the sum rounded back to double.
+PRUMER_CODE_SITE double AddValue(double Sum, double X) { return StoreDouble(AddDoubles(Sum, X)); }
 
 }  // namespace
 
@@ -30,13 +31,13 @@ void CollectValues(double& Average, std::int64_t& Count) {
 
   Count = 0;
   double Sum = 0.0;
-  const Extended zero = FromUint64(0);
   for (;;) {
     bool foundToken;
     double X = ReadValueLine(foundToken);
     // The end of input ends the collection like a negative value: its +0
-    // would otherwise be counted forever.
-    if (!foundToken || Less(FromDouble(X), zero)) break;
+    // would otherwise be counted forever. Comparing the double itself is
+    // comparing its exact widening: -0 equals 0, and no NaN can arrive.
+    if (!foundToken || X < 0.0) break;
     Sum = AddValue(Sum, X);
     ++Count;
   }

@@ -13,11 +13,11 @@ void StoreOverflow();
 
 // Rounds to double; a value at or beyond the overflow threshold raises
 // EOverflow at the caller's place, and nothing is stored.
-inline double StoreDouble(Extended value) {
-  DoubleStore r = ToDouble(value);
-  if (r.overflow) [[unlikely]]
+inline double StoreDouble(DoubleStore rounded) {
+  if (rounded.overflow) [[unlikely]]
     detail::StoreOverflow();
-  return r.value;
+  return rounded.value;
 }
+inline double StoreDouble(Extended value) { return StoreDouble(ToDouble(value)); }
 
 }  // namespace prumer

@@ -10,4 +10,5 @@
 //     callers that must fault test for (see ScaleByPowerOfTen)
 //   bool Less(Extended, Extended);                    ordered; -0 equals +0
 //   DoubleStore ToDouble(Extended);
+//   DoubleStore AddDoubles(double, double);           ToDouble(Add(FromDouble, FromDouble))
 #include "extended_ops.h"

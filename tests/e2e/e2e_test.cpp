@@ -13,10 +13,10 @@ namespace {
 
 const std::string kInvalid = "Invalid numeric input.";
 
-// Runs the program as the spec says and checks the three outputs; the
+// Runs the program as launch arranges and checks the three outputs; the
 // expected texts may hold "########" for a location.
-void ExpectRun(const RunSpec& spec, int exitCode, const std::string& out, const std::string& err) {
-  RunResult r = RunProcess(spec);
+void ExpectRun(const Launch& launch, int exitCode, const std::string& out, const std::string& err) {
+  RunResult r = RunProcess(launch);
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exitCode, exitCode);
@@ -90,10 +90,10 @@ class DialogueTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(DialogueTest, GivesExactlyTheseBytes) {
   const Case& c = GetParam();
-  RunSpec spec;
-  spec.argv = ProgramCommand();
-  spec.input = c.input;
-  ExpectRun(spec, c.exitCode, c.out, c.err);
+  Launch launch;
+  launch.argv = ProgramCommand();
+  launch.input = c.input;
+  ExpectRun(launch, c.exitCode, c.out, c.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, DialogueTest, ::testing::ValuesIn(DialogueCases()),
@@ -134,24 +134,24 @@ class HandleTest : public ::testing::TestWithParam<HandleCase> {};
 
 TEST_P(HandleTest, EndsWithTheReportAndExitCode) {
   const HandleCase& c = GetParam();
-  RunSpec spec;
-  spec.argv = ProgramCommand();
-  spec.input = c.input;
-  spec.in = c.in;
-  spec.out = c.out;
-  spec.err = c.err;
-  ExpectRun(spec, c.exitCode, c.expectOut, c.expectErr);
+  Launch launch;
+  launch.argv = ProgramCommand();
+  launch.input = c.input;
+  launch.in = c.in;
+  launch.out = c.out;
+  launch.err = c.err;
+  ExpectRun(launch, c.exitCode, c.expectOut, c.expectErr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Handles, HandleTest, ::testing::ValuesIn(HandleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 std::string LocationOf(const std::string& input, Out out = Out::Pipe) {
-  RunSpec spec;
-  spec.argv = ProgramCommand();
-  spec.input = input;
-  spec.out = out;
-  RunResult r = RunProcess(spec);
+  Launch launch;
+  launch.argv = ProgramCommand();
+  launch.input = input;
+  launch.out = out;
+  RunResult r = RunProcess(launch);
   std::size_t at = r.err.find(" at ");
   return at == std::string::npos ? "" : r.err.substr(at + 4, 8);
 }
@@ -176,10 +176,10 @@ TEST(RandomInput, TenMegabytesOfBytesEndInAReportOrANormalRun) {
   for (int round = 0; round < 3; ++round) {
     std::string input(10u << 20, '\0');
     for (char& c : input) c = static_cast<char>(rng());
-    RunSpec spec;
-    spec.argv = ProgramCommand();
-    spec.input = input;
-    RunResult r = RunProcess(spec);
+    Launch launch;
+    launch.argv = ProgramCommand();
+    launch.input = input;
+    RunResult r = RunProcess(launch);
     ASSERT_FALSE(r.timedOut);
     ASSERT_EQ(r.signal, 0);
     if (r.exitCode == 0) {

@@ -51,10 +51,10 @@ std::vector<FaultCase> FaultCases() {
 }
 
 RunResult Inject(const std::string& fault) {
-  RunSpec spec;
-  spec.argv = FaultInjectorCommand();
-  spec.argv.push_back(fault);
-  return RunProcess(spec);
+  Launch launch;
+  launch.argv = FaultInjectorCommand();
+  launch.argv.push_back(fault);
+  return RunProcess(launch);
 }
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.fault; }

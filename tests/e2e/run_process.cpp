@@ -34,27 +34,27 @@ std::vector<std::string> SplitWords(const std::string& text) {
   return words;
 }
 
-RunResult RunProcess(const RunSpec& spec) {
+RunResult RunProcess(const Launch& launch) {
   int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
-  if (spec.in == In::Pipe && pipe(inPipe) != 0) std::abort();
-  bool captureOut = spec.out == Out::Pipe || spec.out == Out::SharedWithStderr || spec.out == Out::BrokenPipe;
+  if (launch.in == In::Pipe && pipe(inPipe) != 0) std::abort();
+  bool captureOut = launch.out == Out::Pipe || launch.out == Out::SharedWithStderr || launch.out == Out::BrokenPipe;
   if (captureOut && pipe(outPipe) != 0) std::abort();
-  if (spec.err == Err::Pipe && spec.out != Out::SharedWithStderr && pipe(errPipe) != 0) std::abort();
+  if (launch.err == Err::Pipe && launch.out != Out::SharedWithStderr && pipe(errPipe) != 0) std::abort();
   char tooLargePath[] = "/tmp/prumer-e2e-XXXXXX";
   int tooLargeFd = -1;
-  if (spec.out == Out::FileTooLarge) {
+  if (launch.out == Out::FileTooLarge) {
     tooLargeFd = mkstemp(tooLargePath);
     unlink(tooLargePath);
   }
 
   pid_t pid = fork();
   if (pid == 0) {
-    if (spec.in == In::Pipe) {
+    if (launch.in == In::Pipe) {
       dup2(inPipe[0], 0);
     } else {
       close(0);
     }
-    switch (spec.out) {
+    switch (launch.out) {
       case Out::Pipe:
       case Out::SharedWithStderr:
       case Out::BrokenPipe: dup2(outPipe[1], 1); break;
@@ -74,43 +74,43 @@ RunResult RunProcess(const RunSpec& spec) {
         break;
       }
     }
-    if (spec.out == Out::SharedWithStderr) {
+    if (launch.out == Out::SharedWithStderr) {
       dup2(outPipe[1], 2);
-    } else if (spec.err == Err::Pipe) {
+    } else if (launch.err == Err::Pipe) {
       dup2(errPipe[1], 2);
     } else {
       close(2);
     }
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     std::vector<char*> argv;
-    for (const std::string& a : spec.argv) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : launch.argv) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
   }
 
   if (tooLargeFd >= 0) close(tooLargeFd);
-  if (spec.in == In::Pipe) close(inPipe[0]);
+  if (launch.in == In::Pipe) close(inPipe[0]);
   if (outPipe[1] >= 0) close(outPipe[1]);
   if (errPipe[1] >= 0) close(errPipe[1]);
-  if (spec.out == Out::BrokenPipe) {
+  if (launch.out == Out::BrokenPipe) {
     close(outPipe[0]);  // the reader has gone before anything was written
     outPipe[0] = -1;
   }
 
   RunResult result;
   std::size_t written = 0;
-  int inFd = spec.in == In::Pipe ? inPipe[1] : -1;
+  int inFd = launch.in == In::Pipe ? inPipe[1] : -1;
   if (inFd >= 0) {
     signal(SIGPIPE, SIG_IGN);
     SetNonBlocking(inFd);
-    if (spec.input.empty()) {
+    if (launch.input.empty()) {
       close(inFd);
       inFd = -1;
     }
   }
   int outFd = outPipe[0], errFd = errPipe[0];
-  double deadline = Now() + spec.timeoutSeconds;
+  double deadline = Now() + launch.timeoutSeconds;
   while (outFd >= 0 || errFd >= 0 || inFd >= 0) {
     pollfd fds[3];
     int n = 0;
@@ -127,10 +127,10 @@ RunResult RunProcess(const RunSpec& spec) {
     for (int i = 0; i < n; ++i) {
       if (fds[i].revents == 0) continue;
       if (fds[i].fd == inFd) {
-        ssize_t k = write(inFd, spec.input.data() + written, spec.input.size() - written);
+        ssize_t k = write(inFd, launch.input.data() + written, launch.input.size() - written);
         if (k > 0) written += static_cast<std::size_t>(k);
-        if (k < 0 && errno != EAGAIN) written = spec.input.size();  // the child stopped reading
-        if (written == spec.input.size()) {
+        if (k < 0 && errno != EAGAIN) written = launch.input.size();  // the child stopped reading
+        if (written == launch.input.size()) {
           close(inFd);
           inFd = -1;
         }

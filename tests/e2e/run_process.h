@@ -10,7 +10,7 @@ enum class In { Pipe, Closed };
 enum class Out { Pipe, Closed, DevFull, FileTooLarge, BrokenPipe, SharedWithStderr };
 enum class Err { Pipe, Closed };
 
-struct RunSpec {
+struct Launch {
   std::vector<std::string> argv;  // program and its arguments (a launcher first, if any)
   std::string input;
   In in = In::Pipe;
@@ -27,7 +27,7 @@ struct RunResult {
   bool timedOut = false;
 };
 
-RunResult RunProcess(const RunSpec& spec);
+RunResult RunProcess(const Launch& launch);
 
 // Splits a launcher command line ("wine", "qemu-aarch64 -L /usr/...") into words.
 std::vector<std::string> SplitWords(const std::string& text);

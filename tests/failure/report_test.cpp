@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/console_hooks.h"
 #include "console/io_result.h"
 #include "console/text_stream.h"
 #include "failure/hooks.h"
@@ -117,6 +118,25 @@ TEST_F(ErrorHookTest, IoErrorTakesTheCodeAndClearsIt) {
     EXPECT_NE(raised.location, nullptr);
   }
   EXPECT_EQ(IoResult(), 0);
+}
+
+TEST_F(ErrorHookTest, EachNewFailureReplacesTheObjectBefore) {
+  // Under the leak checker of the sanitizer build, objects that piled up
+  // instead of being replaced would fail this test binary.
+  FakePlatformScope fake;
+  for (int i = 0; i < 3; ++i) {
+    SetIoResult(100 + i);
+    try {
+      IoCheck();
+    } catch (const Raised& raised) {
+      EXPECT_EQ(dynamic_cast<EInOutError*>(raised.object)->errorCode, 100 + i);
+    }
+    try {
+      ErrorHook(kErrorOverflow, nullptr);
+    } catch (const Raised& raised) {
+      EXPECT_STREQ(raised.object->ClassName(), "EOverflow");
+    }
+  }
 }
 
 TEST_F(ErrorHookTest, MemoryKindsRaiseThePremadeObjects) {

@@ -118,6 +118,24 @@ TEST(Extended, DoubleRoundingIsKept) {
   EXPECT_EQ(ToDouble(sum).value, 1.0);
 }
 
+TEST(Extended, AddingTwoDoublesRoundsTwiceAndOverflowsOnlyAtTheStore) {
+  EXPECT_EQ(AddDoubles(1.0, D(0x3CA0000000000001ull)).value, 1.0);  // the same double rounding
+  DoubleStore fits = AddDoubles(1e308, 7e307);
+  EXPECT_FALSE(fits.overflow);
+  EXPECT_EQ(fits.value, 1.7e308);
+  EXPECT_TRUE(AddDoubles(1e308, 8e307).overflow);
+  EXPECT_TRUE(AddDoubles(-1e308, -8e307).overflow);
+  const double largest = D(0x7FEFFFFFFFFFFFFFull);
+  EXPECT_TRUE(AddDoubles(largest, std::ldexp(1.0, 970)).overflow);  // lands exactly on 2^1024 - 2^970
+  DoubleStore below = AddDoubles(largest, std::ldexp(1.0, 969));
+  EXPECT_FALSE(below.overflow);
+  EXPECT_EQ(below.value, largest);
+  DoubleStore infinite = AddDoubles(std::numeric_limits<double>::infinity(), 5.0);
+  EXPECT_FALSE(infinite.overflow);
+  EXPECT_TRUE(std::isinf(infinite.value));
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(AddDoubles(-0.0, -0.0).value), 0x8000000000000000ull);
+}
+
 TEST(Extended, ComparisonIsOrderedAndZerosAreEqual) {
   Extended zero = FromUint64(0);
   EXPECT_FALSE(Less(FromDouble(-0.0), zero));

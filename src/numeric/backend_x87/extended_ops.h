@@ -35,9 +35,12 @@ inline Extended FromNative(long double v) {
 // The run leaves overflow unmasked. An operation that could leave the range
 // goes through these, which mask it for that one instruction, so it gives an
 // infinity like the software backend and the caller decides.
-Extended MaskedAdd(Extended a, Extended b);
-Extended MaskedMul(Extended a, Extended b);
-Extended MaskedDiv(Extended a, Extended b);
+[[gnu::cold]] Extended MaskedAdd(Extended a, Extended b);
+[[gnu::cold]] Extended MaskedMul(Extended a, Extended b);
+[[gnu::cold]] Extended MaskedDiv(Extended a, Extended b);
+
+// 2^1024 - 2^970, that is (2 - 2^-53) x 2^1023: exact in 64 bits.
+constexpr long double kDoubleOverflowThreshold = 0x1.fffffffffffff8p+1023L;
 
 }  // namespace detail
 
@@ -72,6 +75,18 @@ inline DoubleStore ToDouble(Extended a) {
     return {0.0, true};
   }
   return {static_cast<double>(detail::ToNative(a)), false};
+}
+
+// Two doubles widened, added in extended and rounded back: the sum of two
+// finite doubles stays far inside the extended range, so only the store can
+// overflow, and the whole step stays in the processor's registers.
+inline DoubleStore AddDoubles(double a, double b) {
+  long double sum = static_cast<long double>(a) + static_cast<long double>(b);
+  long double magnitude = sum < 0 ? -sum : sum;
+  if (magnitude >= detail::kDoubleOverflowThreshold && magnitude != std::numeric_limits<long double>::infinity()) {
+    return {0.0, true};
+  }
+  return {static_cast<double>(sum), false};
 }
 
 }  // namespace prumer
