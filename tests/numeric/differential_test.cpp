@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "numeric/extended.h"
 #include "numeric/soft/soft_extended.h"
 #include "numeric/soft/wide_math.h"
 
@@ -149,6 +150,25 @@ TEST(Differential, StoresIntoDoubleAgreeBitForBit) {
     double d = std::bit_cast<double>(rng());
     if (!std::isnan(d)) {
       ASSERT_TRUE(SameBits(soft::FromDouble(d), FromNative(static_cast<long double>(d))));
+    }
+  }
+}
+
+TEST(Differential, SumsOfDoublesAgreeWithTheSoftwareSteps) {
+  std::mt19937_64 rng(77);
+  auto nearLimit = [&rng] {
+    // Doubles around the largest finite one, some ordinary ones, both signs.
+    double d = rng() % 4 == 0 ? std::bit_cast<double>(rng()) : std::bit_cast<double>(0x7FE0000000000000ull | (rng() >> 12));
+    return (rng() & 1) != 0 ? -d : d;
+  };
+  for (int i = 0; i < kRounds; ++i) {
+    double a = nearLimit(), b = nearLimit();
+    if (std::isnan(a) || std::isnan(b) || (std::isinf(a) && std::isinf(b))) continue;
+    DoubleStore build = AddDoubles(a, b);
+    DoubleStore steps = soft::ToDouble(soft::Add(soft::FromDouble(a), soft::FromDouble(b)));
+    ASSERT_EQ(build.overflow, steps.overflow) << a << " + " << b;
+    if (!build.overflow) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(build.value), std::bit_cast<std::uint64_t>(steps.value)) << a << " + " << b;
     }
   }
 }

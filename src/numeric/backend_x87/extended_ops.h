@@ -82,9 +82,9 @@ inline DoubleStore ToDouble(Extended a) {
 // overflow, and the whole step stays in the processor's registers.
 inline DoubleStore AddDoubles(double a, double b) {
   long double sum = static_cast<long double>(a) + static_cast<long double>(b);
-  long double magnitude = sum < 0 ? -sum : sum;
-  if (magnitude >= detail::kDoubleOverflowThreshold && magnitude != std::numeric_limits<long double>::infinity()) {
-    return {0.0, true};
+  long double magnitude = __builtin_fabsl(sum);
+  if (magnitude >= detail::kDoubleOverflowThreshold) [[unlikely]] {
+    if (magnitude != std::numeric_limits<long double>::infinity()) return {0.0, true};
   }
   return {static_cast<double>(sum), false};
 }
