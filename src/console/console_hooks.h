@@ -4,18 +4,13 @@
 
 namespace prumer {
 
-// Error kinds handed to the error hook.
+// Error kinds handed to the error hook: 0 to 2 here, 3 to 26 the rows of the
+// failure reporting's table, of which the console raises only overflow.
 enum ErrorKind : int {
   kErrorIo = 0,
   kErrorOutOfMemory = 1,
   kErrorInvalidPointer = 2,
-  kErrorDivByZero = 3,
-  kErrorRange = 4,
-  kErrorIntOverflow = 5,
-  kErrorInvalidOp = 6,
-  kErrorZeroDivide = 7,
   kErrorOverflow = 8,
-  kErrorUnderflow = 9,
 };
 
 // Must not return: turns the failure into an exception raised at location.

@@ -1,6 +1,4 @@
 // Reading from the standard input stream: lazy opening, refills, end of input.
-#include <cstring>
-
 #include "console/io_result.h"
 #include "console/text_stream.h"
 

@@ -18,21 +18,51 @@ namespace {
 
 const char* chosen = "";
 
+// Faults the program cannot cause on purpose are raised as the system would
+// deliver them: as a structured exception with its status code on Windows,
+// as a signal with its fault code sent to this thread elsewhere.
+struct Synthesized {
+  const char* name;
 #if defined(_WIN32)
-// The system's own exception for each synthesized fault.
-void Synthesize(DWORD status) { RaiseException(status, 0, 0, nullptr); }
-#define FAULT(linuxSignal, linuxCode, windowsStatus) Synthesize(windowsStatus)
+  DWORD status;
 #else
-// Sends this thread a signal that looks like a processor fault of the given code.
-void SignalSelf(int signal, int code) {
+  int signal;
+  int code;
+#endif
+};
+
+#if defined(_WIN32)
+#define SYNTHESIZED(name, linuxSignal, linuxCode, windowsStatus) {name, windowsStatus}
+#else
+#define SYNTHESIZED(name, linuxSignal, linuxCode, windowsStatus) {name, linuxSignal, linuxCode}
+#endif
+
+const Synthesized kSynthesized[] = {
+    SYNTHESIZED("fpe-overflow", SIGFPE, FPE_FLTOVF, STATUS_FLOAT_OVERFLOW),
+    SYNTHESIZED("fpe-divide", SIGFPE, FPE_FLTDIV, STATUS_FLOAT_DIVIDE_BY_ZERO),
+    SYNTHESIZED("fpe-invalid", SIGFPE, FPE_FLTINV, STATUS_FLOAT_INVALID_OPERATION),
+    SYNTHESIZED("fpe-underflow", SIGFPE, FPE_FLTUND, STATUS_FLOAT_UNDERFLOW),
+    SYNTHESIZED("fpe-inexact", SIGFPE, FPE_FLTRES, STATUS_FLOAT_INEXACT_RESULT),
+    SYNTHESIZED("fpe-subscript", SIGFPE, FPE_FLTSUB, STATUS_ARRAY_BOUNDS_EXCEEDED),
+    SYNTHESIZED("fpe-intdiv", SIGFPE, FPE_INTDIV, STATUS_INTEGER_DIVIDE_BY_ZERO),
+    SYNTHESIZED("fpe-intovf", SIGFPE, FPE_INTOVF, STATUS_INTEGER_OVERFLOW),
+    SYNTHESIZED("ill", SIGILL, ILL_PRVOPC, STATUS_PRIVILEGED_INSTRUCTION),
+#if defined(_WIN32)
+    SYNTHESIZED("external", 0, 0, 0xC000001D),
+#endif
+};
+
+void Raise(const Synthesized& fault) {
+#if defined(_WIN32)
+  RaiseException(fault.status, 0, 0, nullptr);
+#else
   siginfo_t info;
   std::memset(&info, 0, sizeof info);
-  info.si_signo = signal;
-  info.si_code = code;
-  syscall(SYS_rt_tgsigqueueinfo, getpid(), static_cast<pid_t>(syscall(SYS_gettid)), signal, &info);
-}
-#define FAULT(linuxSignal, linuxCode, windowsStatus) SignalSelf(linuxSignal, linuxCode)
+  info.si_signo = fault.signal;
+  info.si_code = fault.code;
+  syscall(SYS_rt_tgsigqueueinfo, getpid(), static_cast<pid_t>(syscall(SYS_gettid)), fault.signal, &info);
 #endif
+}
 
 int Recurse(int depth) {
   volatile char block[4096];
@@ -69,30 +99,11 @@ void Body() {
     volatile int q = Divide(numerator, zero);
     (void)q;
 #endif
-  } else if (Is("fpe-overflow")) {
-    FAULT(SIGFPE, FPE_FLTOVF, STATUS_FLOAT_OVERFLOW);
-  } else if (Is("fpe-divide")) {
-    FAULT(SIGFPE, FPE_FLTDIV, STATUS_FLOAT_DIVIDE_BY_ZERO);
-  } else if (Is("fpe-invalid")) {
-    FAULT(SIGFPE, FPE_FLTINV, STATUS_FLOAT_INVALID_OPERATION);
-  } else if (Is("fpe-underflow")) {
-    FAULT(SIGFPE, FPE_FLTUND, STATUS_FLOAT_UNDERFLOW);
-  } else if (Is("fpe-inexact")) {
-    FAULT(SIGFPE, FPE_FLTRES, STATUS_FLOAT_INEXACT_RESULT);
-  } else if (Is("fpe-subscript")) {
-    FAULT(SIGFPE, FPE_FLTSUB, STATUS_ARRAY_BOUNDS_EXCEEDED);
-  } else if (Is("fpe-intdiv")) {
-    FAULT(SIGFPE, FPE_INTDIV, STATUS_INTEGER_DIVIDE_BY_ZERO);
-  } else if (Is("fpe-intovf")) {
-    FAULT(SIGFPE, FPE_INTOVF, STATUS_INTEGER_OVERFLOW);
-  } else if (Is("ill")) {
-    FAULT(SIGILL, ILL_PRVOPC, STATUS_PRIVILEGED_INSTRUCTION);
-#if defined(_WIN32)
-  } else if (Is("external")) {
-    Synthesize(0xC000001D);
-#endif
   } else if (Is("out-of-memory")) {
     throw std::bad_alloc();
+  }
+  for (const Synthesized& fault : kSynthesized) {
+    if (Is(fault.name)) Raise(fault);
   }
 }
 

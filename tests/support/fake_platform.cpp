@@ -48,12 +48,8 @@ ReadOutcome FakePlatform::Read(Handle, void* buffer, std::int32_t size) {
 
 std::int32_t FakePlatform::Write(Handle handle, const void* data, std::int32_t size) {
   writes.push_back({handle, std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))});
-  if (writeErrors.count(handle) != 0) {
-    if (failWriteAfter < 0) return writeErrors[handle];
-    if (failWriteAfter == 0) return writeErrors[handle];
-    --failWriteAfter;
-  }
-  return 0;
+  auto failure = writeErrors.find(handle);
+  return failure != writeErrors.end() ? failure->second : 0;
 }
 
 std::int32_t FakePlatform::ToCodePage(std::uint32_t, const char16_t* text, std::int32_t length, char* out,

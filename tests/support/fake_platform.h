@@ -33,7 +33,6 @@ class FakePlatform final : public Platform {
   std::map<StdHandleId, bool> missing;                 // no such handle
   std::map<StdHandleId, HandleKind> kinds;             // default: Other
   std::map<Handle, std::int32_t> writeErrors;          // every write to it fails with the code
-  std::int32_t failWriteAfter = -1;                    // writes that succeed before failures start
 
   // Observations.
   std::vector<WriteCall> writes;
