@@ -13,24 +13,19 @@ namespace {
 
 const std::string kInvalid = "Invalid numeric input.";
 
-// Runs the program as launch arranges and checks the three outputs; the
-// expected texts may hold "########" for a location.
-void ExpectRun(const Launch& launch, int exitCode, const std::string& out, const std::string& err) {
-  RunResult r = RunProcess(launch);
-  ASSERT_FALSE(r.timedOut);
-  EXPECT_EQ(r.signal, 0);
-  EXPECT_EQ(r.exitCode, exitCode);
-  EXPECT_TRUE(MatchesWithLocation(r.out, out)) << "stdout: " << ::testing::PrintToString(r.out);
-  EXPECT_TRUE(MatchesWithLocation(r.err, err)) << "stderr: " << ::testing::PrintToString(r.err);
-}
 const std::string kOverflow = "Floating point overflow.";
 
+// One run: its input, how its handles are arranged, and exactly what it
+// must write and return. Expected texts may hold "########" for a location.
 struct Case {
   const char* name;
   std::string input;
   std::string out;
   std::string err;  // "" for none
   int exitCode;
+  In inMode = In::Pipe;
+  Out outMode = Out::Pipe;
+  Err errMode = Err::Pipe;
 };
 
 std::string Normal(const std::string& mean, const std::string& count) { return kPrompt + ReportLine(mean, count); }
@@ -84,67 +79,48 @@ std::vector<Case> DialogueCases() {
   };
 }
 
+// Failures of the handles themselves.
+std::vector<Case> HandleCases() {
+  const PlatformFacts& f = Facts();
+  auto io = [](int code) { return Report("EInOutError", "I/O error " + std::to_string(code) + "."); };
+  const std::string values = "1\n-1\n\n";
+  return {
+      {"StdoutClosed", values, "", io(f.noOutputHandle), 1, In::Pipe, Out::Closed},
+      {"StdinClosed", "", kPrompt, io(f.noInputHandle), 1, In::Closed},
+      {"StdoutFullDevice", values, "", io(f.diskFull), 1, In::Pipe, Out::DevFull},
+      {"StdoutFileCannotGrow", values, "", io(f.fileTooLarge), 1, In::Pipe, Out::FileTooLarge},
+      {"StdoutPipeWithoutReader", values, "", io(f.brokenPipe), 1, In::Pipe, Out::BrokenPipe},
+      {"StderrClosedWithBadInput", "abc\n", kPrompt, "", 1, In::Pipe, Out::Pipe, Err::Closed},
+      {"StderrClosedNormalRun", values, Normal(" 1.00000000000000E+0000", "1"), "", 0, In::Pipe, Out::Pipe,
+       Err::Closed},
+      {"OneFilePromptBeforeReport", "abc\n", kPrompt + Report("EInOutError", kInvalid), "", 1, In::Pipe,
+       Out::SharedWithStderr},
+  };
+}
+
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class DialogueTest : public ::testing::TestWithParam<Case> {};
+class RunTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(DialogueTest, GivesExactlyTheseBytes) {
+TEST_P(RunTest, GivesExactlyTheseBytesAndExitCode) {
   const Case& c = GetParam();
   Launch launch;
   launch.argv = ProgramCommand();
   launch.input = c.input;
-  ExpectRun(launch, c.exitCode, c.out, c.err);
+  launch.in = c.inMode;
+  launch.out = c.outMode;
+  launch.err = c.errMode;
+  RunResult r = RunProcess(launch);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, c.exitCode);
+  EXPECT_TRUE(MatchesWithLocation(r.out, c.out)) << "stdout: " << ::testing::PrintToString(r.out);
+  EXPECT_TRUE(MatchesWithLocation(r.err, c.err)) << "stderr: " << ::testing::PrintToString(r.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, DialogueTest, ::testing::ValuesIn(DialogueCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Failures of the handles themselves.
-struct HandleCase {
-  const char* name;
-  In in;
-  Out out;
-  Err err;
-  std::string input;
-  std::string expectOut;
-  std::string expectErr;
-  int exitCode;
-};
-
-std::vector<HandleCase> HandleCases() {
-  const PlatformFacts& f = Facts();
-  auto io = [](int code) { return Report("EInOutError", "I/O error " + std::to_string(code) + "."); };
-  return {
-      {"StdoutClosed", In::Pipe, Out::Closed, Err::Pipe, "1\n-1\n\n", "", io(f.noOutputHandle), 1},
-      {"StdinClosed", In::Closed, Out::Pipe, Err::Pipe, "", kPrompt, io(f.noInputHandle), 1},
-      {"StdoutFullDevice", In::Pipe, Out::DevFull, Err::Pipe, "1\n-1\n\n", "", io(f.diskFull), 1},
-      {"StdoutFileCannotGrow", In::Pipe, Out::FileTooLarge, Err::Pipe, "1\n-1\n\n", "", io(f.fileTooLarge), 1},
-      {"StdoutPipeWithoutReader", In::Pipe, Out::BrokenPipe, Err::Pipe, "1\n-1\n\n", "", io(f.brokenPipe), 1},
-      {"StderrClosedWithBadInput", In::Pipe, Out::Pipe, Err::Closed, "abc\n", kPrompt, "", 1},
-      {"StderrClosedNormalRun", In::Pipe, Out::Pipe, Err::Closed, "1\n-1\n\n", Normal(" 1.00000000000000E+0000", "1"),
-       "", 0},
-      {"OneFilePromptBeforeReport", In::Pipe, Out::SharedWithStderr, Err::Pipe, "abc\n",
-       kPrompt + Report("EInOutError", kInvalid), "", 1},
-  };
-}
-
-void PrintTo(const HandleCase& c, std::ostream* os) { *os << c.name; }
-
-class HandleTest : public ::testing::TestWithParam<HandleCase> {};
-
-TEST_P(HandleTest, EndsWithTheReportAndExitCode) {
-  const HandleCase& c = GetParam();
-  Launch launch;
-  launch.argv = ProgramCommand();
-  launch.input = c.input;
-  launch.in = c.in;
-  launch.out = c.out;
-  launch.err = c.err;
-  ExpectRun(launch, c.exitCode, c.expectOut, c.expectErr);
-}
-
-INSTANTIATE_TEST_SUITE_P(Handles, HandleTest, ::testing::ValuesIn(HandleCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Runs, RunTest, ::testing::ValuesIn(DialogueCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Handles, RunTest, ::testing::ValuesIn(HandleCases()), CaseName);
 
 std::string LocationOf(const std::string& input, Out out = Out::Pipe) {
   Launch launch;
