@@ -1,5 +1,6 @@
-// ReadReal and the input stream over arbitrary bytes in arbitrary chunks: the
-// result may not depend on how the bytes arrive, nor on anything after a byte 26.
+// ReadReal and the input stream over arbitrary bytes in arbitrary chunks,
+// against a plain model of the reading rules: skip codes 0 to 32, a token of
+// at most 64 bytes, the rest of the line discarded, nothing after a byte 26.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "console/io_result.h"
 #include "console/read_real.h"
 #include "console/text_stream.h"
+#include "console/text_to_real.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -55,6 +57,31 @@ std::vector<Step> ReadAllValues(const std::string& bytes, std::uint32_t chunkSee
   __builtin_trap();  // every value takes at least one byte: this many reads cannot happen
 }
 
+// The same reading done on the whole text at once, by the rules alone.
+std::vector<Step> Model(const std::string& bytes) {
+  std::size_t n = bytes.find('\x1A');
+  if (n == std::string::npos) n = bytes.size();
+  std::vector<Step> steps;
+  std::size_t pos = 0;
+  for (;;) {
+    while (pos < n && static_cast<unsigned char>(bytes[pos]) <= ' ') ++pos;
+    if (pos == n) {
+      steps.push_back({false, 0, 0, 0});
+      return steps;
+    }
+    std::size_t start = pos;
+    while (pos < n && static_cast<unsigned char>(bytes[pos]) > ' ' && pos - start < 64) ++pos;
+    prumer::TextToRealResult r = prumer::TextToReal(std::string_view(bytes).substr(start, pos - start));
+    if (r.ok && r.overflow) {
+      steps.push_back({true, 0, 0, -1});
+      return steps;
+    }
+    steps.push_back({true, r.value.sig, r.value.signExp, r.ok ? 0 : prumer::kInvalidNumericInput});
+    while (pos < n && bytes[pos] != '\n') ++pos;
+    if (pos < n) ++pos;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,9 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t seed;
   std::memcpy(&seed, data, 4);
   std::string bytes(reinterpret_cast<const char*>(data) + 4, size - 4);
-  std::vector<Step> whole = ReadAllValues(bytes, 0);
-  if (ReadAllValues(bytes, seed) != whole) __builtin_trap();
-  std::size_t end = bytes.find('\x1A');
-  if (end != std::string::npos && ReadAllValues(bytes.substr(0, end), seed) != whole) __builtin_trap();
+  std::vector<Step> expected = Model(bytes);
+  if (ReadAllValues(bytes, 0) != expected) __builtin_trap();
+  if (ReadAllValues(bytes, seed) != expected) __builtin_trap();
   return 0;
 }
