@@ -70,18 +70,57 @@ __attribute__((noinline)) Extended ReadRealSlow(TextStream& s, bool& foundToken)
 }  // namespace
 
 Extended ReadReal(TextStream& s, bool& foundToken) {
-  // The usual token: a plain number already in the buffer together with the
-  // blank or line end after it. It is converted where it lies, as it is
-  // read, by the same grammar as TextToReal.
-  const unsigned char* p = s.buffer + s.pos;
-  const unsigned char* end = s.buffer + s.end;
-  while (p < end && *p <= ' ' && *p != kEndOfInputByte) ++p;
-  if (p < end && *p != kEndOfInputByte && s.state == TextStream::State::Input) {
-    detail::NumberSyntax syntax = detail::ReadNumberSyntax(p, end);
-    if (syntax.ok && syntax.stop < end && *syntax.stop <= ' ' && syntax.stop - p <= kMaxTokenLength) {
-      s.pos = static_cast<std::int32_t>(syntax.stop - s.buffer);
+  // The usual token: a number already in the buffer with the blank or line
+  // end after it. It is converted where it lies, as it is read, by the same
+  // grammar as TextToReal. The scans need no bounds tests: the byte at the
+  // end of the buffered input is a 0, which ends any number.
+  if (s.state == TextStream::State::Input) {
+    const unsigned char* p = s.buffer + s.pos;
+    const unsigned char* end = s.buffer + s.end;
+    while (p < end && *p <= ' ' && *p != kEndOfInputByte) ++p;
+    const unsigned char* start = p;
+    bool negative = *p == '-';
+    p += negative || *p == '+';
+    const unsigned char* digits = p;
+    std::uint64_t m = 0;
+    unsigned d;
+    while ((d = static_cast<unsigned>(*p - '0')) < 10) {
+      m = m * 10 + d;
+      ++p;
+    }
+    const unsigned char* integerEnd = p;
+    const unsigned char* fraction = p;
+    bool point = *p == '.';
+    if (point) {
+      fraction = ++p;
+      while ((d = static_cast<unsigned>(*p - '0')) < 10) {
+        m = m * 10 + d;
+        ++p;
+      }
+    }
+    const unsigned char* fractionEnd = p;
+    bool ok = point || integerEnd != digits;  // a sign alone, or an exponent alone, go the general route
+    int exponent = 0;
+    if ((*p | 0x20) == 'e') {
+      const unsigned char* q = p + 1;
+      bool exponentNegative = *q == '-';
+      q += exponentNegative || *q == '+';
+      ok = ok && static_cast<unsigned>(*q - '0') < 10;  // an exponent letter needs a digit
+      while ((d = static_cast<unsigned>(*q - '0')) < 10) {
+        if (exponent < detail::kExponentSaturation) exponent = exponent * 10 + static_cast<int>(d);
+        ++q;
+      }
+      if (exponentNegative) exponent = -exponent;
+      p = q;
+    }
+    if (ok && p < end && *p <= ' ' && p - start <= kMaxTokenLength) {
+      s.pos = static_cast<std::int32_t>(p - s.buffer);
       foundToken = true;
-      detail::NumberValue v = detail::ValueOf(syntax);
+      auto fractionDigits = static_cast<int>(fractionEnd - fraction);
+      Extended mantissa = (integerEnd - digits) + fractionDigits <= 19
+                              ? FromUint64(m)
+                              : detail::AccumulateLongMantissa(digits, integerEnd, fraction, fractionEnd);
+      detail::NumberValue v = detail::ValueOf({p, true, negative, mantissa, exponent - fractionDigits});
       if (v.overflow) RaiseReadOverflow();
       return v.value;
     }

@@ -9,6 +9,7 @@ namespace {
 bool OpenForReading(TextStream& s) {
   s.pos = 0;
   s.end = 0;
+  s.buffer[0] = 0;
   Handle handle;
   if (!CurrentPlatform().GetStdHandle(s.which, handle)) {
     SetIoResult(kNoInputHandle);  // stays closed; the next read tries again
@@ -27,14 +28,17 @@ bool Fetch(TextStream& s) {
   ReadOutcome r = CurrentPlatform().Read(s.handle, s.buffer, kStreamBufferSize);
   if (r.error != 0 && !r.brokenPipe) {
     SetIoResult(r.error);  // nothing stored: the next read asks the system again
+    s.buffer[0] = 0;
     return false;
   }
   if (r.error != 0 || r.count == 0) {
     s.buffer[0] = kEndOfInputByte;
+    s.buffer[1] = 0;
     s.end = 1;
     return false;
   }
   s.end = r.count;
+  s.buffer[s.end] = 0;
   return true;
 }
 

@@ -21,7 +21,9 @@ struct TextStream {
   Handle handle;
   std::int32_t pos;
   std::int32_t end;
-  unsigned char buffer[kStreamBufferSize];
+  // One byte more than is ever read: on input, buffer[end] is kept at 0, so
+  // a scan for digits stops at the end without a separate bounds test.
+  unsigned char buffer[kStreamBufferSize + 1];
 };
 
 extern TextStream StdIn;
