@@ -71,8 +71,8 @@ inline DoubleStore ToDouble(Extended a) {
   // The threshold is tested first: the store itself would trap under the
   // run's control word. 2^1024 - 2^970 is 2^1023 times 0xFFFFFFFFFFFFFC00.
   int e = ExponentField(a);
-  if (e != kExtendedMaxExp && (e > kExtendedBias + 1023 || (e == kExtendedBias + 1023 && a.sig >= 0xFFFFFFFFFFFFFC00ull))) {
-    return {0.0, true};
+  if (e >= kExtendedBias + 1023 && e != kExtendedMaxExp) [[unlikely]] {
+    if (e > kExtendedBias + 1023 || a.sig >= 0xFFFFFFFFFFFFFC00ull) return {0.0, true};
   }
   return {static_cast<double>(detail::ToNative(a)), false};
 }
