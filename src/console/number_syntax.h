@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "console/powers_of_ten.h"
 #include "console/scale.h"
 #include "numeric/extended.h"
 
@@ -32,56 +31,52 @@ inline bool IsDigit(unsigned char c, unsigned& digit) {
   return digit < 10;
 }
 
-inline NumberSyntax ReadNumberSyntax(const unsigned char* p, const unsigned char* end) {
-  NumberSyntax r{p, false, false, {0, 0}, 0};
-  if (p < end && (*p == '+' || *p == '-')) {
-    r.negative = *p == '-';
-    ++p;
-  }
+// p must lead to a byte that no number contains (a 0 will do) before the
+// bytes run out: the scans use it as their bound.
+inline NumberSyntax ReadNumberSyntax(const unsigned char* p) {
+  NumberSyntax r{p, false, *p == '-', {0, 0}, 0};
+  p += r.negative || *p == '+';
   const unsigned char* afterSign = p;
   // Up to 19 digit characters the mantissa is below 10^19 < 2^64, where
   // each step of v * 10 + d is exact: a 64-bit integer gives the same bits.
   std::uint64_t m = 0;
   unsigned d;
-  while (p < end && IsDigit(*p, d)) {
+  while (IsDigit(*p, d)) {
     m = m * 10 + d;
     ++p;
   }
   const unsigned char* integerEnd = p;
   const unsigned char* fraction = p;
-  std::int32_t fractionDigits = 0;
-  if (p < end && *p == '.') {
+  if (*p == '.') {
     fraction = ++p;
-    while (p < end && IsDigit(*p, d)) {
+    while (IsDigit(*p, d)) {
       m = m * 10 + d;
       ++p;
     }
-    fractionDigits = static_cast<std::int32_t>(p - fraction);
   }
-  if ((integerEnd - afterSign) + fractionDigits <= 19) {
-    r.mantissa = FromUint64(m);
-  } else {
-    r.mantissa = AccumulateLongMantissa(afterSign, integerEnd, fraction, p);
-  }
+  auto fractionDigits = static_cast<std::int32_t>(p - fraction);
+  r.mantissa = (integerEnd - afterSign) + fractionDigits <= 19
+                   ? FromUint64(m)
+                   : AccumulateLongMantissa(afterSign, integerEnd, fraction, p);
+  r.ok = p != afterSign;  // a sign alone is no number; an exponent alone is
   std::int32_t exponent = 0;
-  if (p < end && (*p == 'E' || *p == 'e')) {
-    ++p;
-    bool exponentNegative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-      exponentNegative = *p == '-';
-      ++p;
-    }
-    if (p == end || !IsDigit(*p, d)) {  // an exponent letter needs a digit
-      r.stop = p;
+  if ((*p | 0x20) == 'e') {
+    const unsigned char* q = p + 1;
+    bool exponentNegative = *q == '-';
+    q += exponentNegative || *q == '+';
+    if (!IsDigit(*q, d)) {  // an exponent letter needs a digit
+      r.ok = false;
+      r.stop = q;
       return r;
     }
-    for (; p < end && IsDigit(*p, d); ++p) {
+    for (; IsDigit(*q, d); ++q) {
       if (exponent < kExponentSaturation) exponent = exponent * 10 + static_cast<std::int32_t>(d);
     }
     if (exponentNegative) exponent = -exponent;
+    r.ok = true;
+    p = q;
   }
   r.stop = p;
-  r.ok = p != afterSign;  // a sign alone is no number
   r.exponent = exponent - fractionDigits;
   return r;
 }
@@ -93,20 +88,9 @@ struct NumberValue {
 
 // The value of a number: the mantissa scaled by its exponent, then signed.
 inline NumberValue ValueOf(const NumberSyntax& r) {
-  Extended v = r.mantissa;
-  bool overflow = false;
-  if (!IsZero(v) && r.exponent != 0) {
-    if (r.exponent > 0 && r.exponent < 32) {
-      v = Mul(v, PowersOfTenLow[r.exponent]);  // the whole of the scaling below 10^32
-    } else if (r.exponent < 0 && r.exponent > -32) {
-      v = Div(v, PowersOfTenLow[-r.exponent]);
-    } else {
-      Scaled scaled = ScaleByPowerOfTen(v, r.exponent);
-      v = scaled.value;
-      overflow = scaled.overflow;
-    }
-  }
-  return {r.negative ? Negate(v) : v, overflow};
+  Scaled scaled{r.mantissa, false};
+  if (!IsZero(r.mantissa)) scaled = ScaleByPowerOfTen(r.mantissa, r.exponent);
+  return {r.negative ? Negate(scaled.value) : scaled.value, scaled.overflow};
 }
 
 }  // namespace prumer::detail

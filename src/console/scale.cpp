@@ -1,11 +1,9 @@
 #include "console/scale.h"
 
-#include "console/powers_of_ten.h"
 
 namespace prumer {
 
-Scaled ScaleByPowerOfTen(Extended v, int exponent) {
-  if (exponent == 0) return {v, false};
+Scaled detail::ScaleInSteps(Extended v, int exponent) {
   if (exponent >= kScaleLimit) return {{0x8000000000000000ULL, 0x7FFF}, false};
   if (exponent <= -kScaleLimit) return {{0, 0}, false};
   bool up = exponent > 0;

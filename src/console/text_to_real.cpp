@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "console/number_syntax.h"
 
@@ -30,9 +32,24 @@ Extended AccumulateLongMantissa(const unsigned char* integer, const unsigned cha
 
 }  // namespace detail
 
+namespace {
+constexpr std::size_t kLocalToken = 64;
+}
+
 TextToRealResult TextToReal(std::string_view token) {
-  const auto* begin = reinterpret_cast<const unsigned char*>(token.data());
-  detail::NumberSyntax syntax = detail::ReadNumberSyntax(begin, begin + token.size());
+  // The grammar pass needs a byte after the token that no number contains.
+  // Tokens from a stream hold at most 64 bytes; longer ones go to the heap.
+  unsigned char local[kLocalToken + 1];
+  std::string longer;
+  const unsigned char* begin = local;
+  if (token.size() <= kLocalToken) {
+    std::memcpy(local, token.data(), token.size());
+    local[token.size()] = 0;
+  } else {
+    longer.assign(token);
+    begin = reinterpret_cast<const unsigned char*>(longer.c_str());
+  }
+  detail::NumberSyntax syntax = detail::ReadNumberSyntax(begin);
   if (!syntax.ok || syntax.stop != begin + token.size()) return {syntax.mantissa, false, false};
   detail::NumberValue v = detail::ValueOf(syntax);
   return {v.value, true, v.overflow};

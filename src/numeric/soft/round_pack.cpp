@@ -37,30 +37,15 @@ Extended RoundPackExtended(bool sign, int exp, std::uint64_t sig, std::uint64_t 
 DoubleStore RoundPackDouble(bool sign, int exp, std::uint64_t sig) {
   // Value is sig * 2^(e - 63) with e unbiased.
   int e = exp - kExtendedBias;
-  const std::uint64_t signBit = sign ? (std::uint64_t{1} << 63) : 0;
-  std::uint64_t bits;
   if (e >= 1024) return {0.0, true};
-  if (e >= -1022) {
-    std::uint64_t kept = sig >> 11;
-    std::uint64_t rest = sig << 53;
-    if (RoundsUp(kept, rest)) {
-      ++kept;
-      if (kept == (std::uint64_t{1} << 53)) {
-        kept >>= 1;
-        ++e;
-        if (e >= 1024) return {0.0, true};
-      }
-    }
-    bits = signBit | (static_cast<std::uint64_t>(e + 1023) << 52) | (kept & 0xFFFFFFFFFFFFFull);
-  } else {
-    // Multiples of 2^-1074: shift so the unit is 2^-1074, keeping the rest.
-    int shift = -1011 - e;  // > 11
-    U128 parts = ShiftRightJam(sig, 0, shift);
-    std::uint64_t kept = parts.hi;
-    if (RoundsUp(kept, parts.lo)) ++kept;  // 2^52 here becomes the smallest normal on its own
-    bits = signBit | kept;
-  }
-  return {std::bit_cast<double>(bits), false};
+  if (e >= -1022) return RoundPackNormalDouble(sign, e, sig);
+  // Multiples of 2^-1074: shift so the unit is 2^-1074, keeping the rest.
+  int shift = -1011 - e;  // > 11
+  U128 parts = ShiftRightJam(sig, 0, shift);
+  std::uint64_t kept = parts.hi;
+  if (RoundsUp(kept, parts.lo)) ++kept;  // 2^52 here becomes the smallest normal on its own
+  const std::uint64_t signBit = sign ? (std::uint64_t{1} << 63) : 0;
+  return {std::bit_cast<double>(signBit | kept), false};
 }
 
 }  // namespace prumer::soft

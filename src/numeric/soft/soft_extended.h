@@ -43,22 +43,29 @@ inline Extended FromDouble(double d) {
   return Pack((bits >> 63) != 0, exp - 1023 + kExtendedBias, kIntegerBit | ((bits & 0xFFFFFFFFFFFFFull) << 11));
 }
 
-// A value well inside the normal double range rounds by dropping 11 bits.
-inline DoubleStore ToDouble(Extended a) {
-  int e = ExponentField(a) - kExtendedBias;
-  if (e < -1022 || e >= 1023 || (a.sig & kIntegerBit) == 0) return ToDoubleGeneral(a);
-  std::uint64_t kept = a.sig >> 11;
-  std::uint64_t rest = a.sig << 53;
+// The normal range of RoundPackDouble: sig (top bit set) times 2^(e - 63)
+// with -1022 <= e <= 1023 keeps its top 53 bits, nearest, ties to even; a
+// carry out of 2^1024 is the overflow.
+inline DoubleStore RoundPackNormalDouble(bool sign, int e, std::uint64_t sig) {
+  std::uint64_t kept = sig >> 11;
+  std::uint64_t rest = sig << 53;
   if (rest > kIntegerBit || (rest == kIntegerBit && (kept & 1) != 0)) {
     ++kept;
-    if (kept == (std::uint64_t{1} << 53)) {  // carried into the next binade, still below 2^1024
+    if (kept == (std::uint64_t{1} << 53)) {  // carried into the next binade
       kept >>= 1;
-      ++e;
+      if (++e >= 1024) return {0.0, true};
     }
   }
-  std::uint64_t bits = (static_cast<std::uint64_t>(SignBit(a)) << 63) |
-                       (static_cast<std::uint64_t>(e + 1023) << 52) | (kept & 0xFFFFFFFFFFFFFull);
+  std::uint64_t bits = (static_cast<std::uint64_t>(sign) << 63) | (static_cast<std::uint64_t>(e + 1023) << 52) |
+                       (kept & 0xFFFFFFFFFFFFFull);
   return {std::bit_cast<double>(bits), false};
+}
+
+// A value in the normal double range rounds right here.
+inline DoubleStore ToDouble(Extended a) {
+  int e = ExponentField(a) - kExtendedBias;
+  if (e < -1022 || e > 1023 || (a.sig & kIntegerBit) == 0) return ToDoubleGeneral(a);
+  return RoundPackNormalDouble(SignBit(a), e, a.sig);
 }
 
 }  // namespace prumer::soft
