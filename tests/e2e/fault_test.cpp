@@ -21,7 +21,7 @@ struct FaultCase {
 
 // Addresses in the messages are as wide as the program's pointers.
 std::string Hex(std::uintptr_t v) {
-  std::string s(Facts().windows ? 8 : sizeof(void*) * 2, '0');
+  std::string s(static_cast<std::size_t>(Facts().pointerDigits), '0');
   for (std::size_t i = s.size(); i-- > 0; v >>= 4) s[i] = "0123456789ABCDEF"[v & 15];
   return s;
 }
@@ -33,13 +33,18 @@ std::vector<FaultCase> FaultCases() {
       {"fpe-invalid", "EInvalidOp", "Invalid floating point operation.", true},
       {"fpe-underflow", "EUnderflow", "Floating point underflow.", true},
       {"fpe-inexact", "EInvalidOp", "Invalid floating point operation.", true},
-      {"fpe-subscript", "ERangeError", "Range check error.", true},
       {"fpe-intdiv", "EDivByZero", "Division by zero.", true},
-      {"fpe-intovf", "EIntOverflow", "Integer overflow.", true},
       {"ill", "EPrivilege", "Privileged instruction.", true},
       {"stack-overflow", "EStackOverflow", "Stack overflow."},
       {"out-of-memory", "EOutOfMemory", "Out of memory."},
   };
+  // The bounds check and the overflow trap of 32-bit x86 have no 64-bit
+  // instruction. A 64-bit Windows run continues such a raised status through
+  // its start-up code's own handler, so there it is no report to compare.
+  if (!(Facts().windows && Facts().pointerDigits == 16)) {
+    cases.push_back({"fpe-subscript", "ERangeError", "Range check error.", true});
+    cases.push_back({"fpe-intovf", "EIntOverflow", "Integer overflow.", true});
+  }
 #if defined(__i386__) || defined(__x86_64__)
   cases.push_back({"x87-overflow", "EOverflow", "Floating point overflow."});
   cases.push_back({"integer-divide", "EDivByZero", "Division by zero."});

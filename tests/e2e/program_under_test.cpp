@@ -27,9 +27,13 @@ std::vector<std::string> FaultInjectorCommand() {
 // meets under Wine, whose handles for closed descriptors still exist and fail
 // on use rather than being absent as on a bare Windows console.
 const PlatformFacts& Facts() {
-  static const PlatformFacts linux{"prumer", "fault_injector", "libc.so.6", false, 105, 28, 32, 27, 104};
-  static const PlatformFacts windows{"prumer.exe", "fault_injector.exe", "kernelbase.dll", true, 6, 112, 233, 31, 1};
-  return Env("PRUMER_E2E_PLATFORM", "linux") == "windows" ? windows : linux;
+  static const PlatformFacts linux{
+      "prumer", "fault_injector", "libc.so.6", false, static_cast<int>(sizeof(void*) * 2), 105, 28, 32, 27, 104};
+  static const PlatformFacts windows{"prumer.exe", "fault_injector.exe", "kernelbase.dll", true, 8, 6, 112, 233, 31, 1};
+  static const PlatformFacts windows64{
+      "prumer.exe", "fault_injector.exe", "kernelbase.dll", true, 16, 6, 112, 233, 31, 1};
+  std::string platform = Env("PRUMER_E2E_PLATFORM", "linux");
+  return platform == "windows64" ? windows64 : platform == "windows" ? windows : linux;
 }
 
 std::string StripTerminalControls(const std::string& text) {

@@ -13,6 +13,7 @@ struct PlatformFacts {
   std::string injectorModule;
   std::string systemModule;  // where a fault raised by a system call is located
   bool windows;
+  int pointerDigits;   // hexadecimal digits of an address in a message
   int noOutputHandle;  // a closed standard output
   int diskFull;        // error code of a write to a full device
   int brokenPipe;      // error code of a write to a pipe without reader
