@@ -58,7 +58,7 @@ BENCHMARK(Store<prumer::soft::ToDouble>)->Name("soft/ToDouble");
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  std::printf("build backend: %s\n", prumer::ExtendedBackendName());
+  std::printf("build backend: %s\n", prumer::kExtendedBackendName);
   benchmark::RunSpecifiedBenchmarks();
   return 0;
 }

@@ -24,4 +24,7 @@ void SetExitHook(ExitHookProc hook);
 // Calls the installed error hook; without one, ends the run with exit code 1.
 [[noreturn]] void RaiseError(int kind, const void* location);
 
+// Calls the installed exit hook, if any.
+void RunExitHook();
+
 }  // namespace prumer

@@ -1,31 +1,13 @@
-// The I/O check, the hooks up into failure reporting, and the end of the run.
+// The end of the run: hooks out, streams closed, process ended.
 #include <initializer_list>
 
-#include "console/code_site.h"
 #include "console/console_hooks.h"
-#include "console/io_result.h"
 #include "console/text_stream.h"
 
 namespace prumer {
 
-namespace {
-ErrorHookProc errorHook = nullptr;
-ExitHookProc exitHook = nullptr;
-}  // namespace
-
-void SetErrorHook(ErrorHookProc hook) { errorHook = hook; }
-void SetExitHook(ExitHookProc hook) { exitHook = hook; }
-
-void RaiseError(int kind, const void* location) {
-  if (errorHook != nullptr) errorHook(kind, location);
-  EndRun(1);
-}
-
-// Its return address is the place just after each check.
-PRUMER_CODE_SITE void detail::IoCheckFailed() { RaiseError(kErrorIo, PRUMER_RETURN_ADDRESS()); }
-
 void EndRun(int exitCode) {
-  if (exitHook != nullptr) exitHook();
+  RunExitHook();
   // Closing: the input stream has nothing to hand over; output streams write
   // out what they still hold. Failures here are recorded and never examined.
   for (TextStream* s : {&StdIn, &StdOut, &StdErr}) {
@@ -33,7 +15,7 @@ void EndRun(int exitCode) {
     s->state = TextStream::State::Closed;
   }
   CurrentPlatform().ExitProcess(exitCode);
-  __builtin_unreachable();
+  __builtin_unreachable();  // a virtual call does not carry its noreturn
 }
 
 }  // namespace prumer

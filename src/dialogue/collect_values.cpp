@@ -1,7 +1,7 @@
 #include "dialogue/collect_values.h"
 
-#include "console/code_site.h"
-#include "console/read_real.h"
+#include "platform/code_site.h"
+#include "console/number_text/read_real.h"
 #include "console/text_stream.h"
 #include "failure/fp_model.h"
 

@@ -1,6 +1,6 @@
 #include "failure/fp_model.h"
 
-#include "console/code_site.h"
+#include "platform/code_site.h"
 #include "console/console_hooks.h"
 
 namespace prumer {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "console/code_site.h"
+#include "platform/code_site.h"
 #include "console/text_stream.h"
 #include "failure/error_kinds.h"
 #include "failure/fp_environment.h"

@@ -1,6 +1,6 @@
 #include "failure/report.h"
 
-#include "console/code_site.h"
+#include "platform/code_site.h"
 #include "console/io_result.h"
 #include "console/text_stream.h"
 #include "failure/hooks.h"

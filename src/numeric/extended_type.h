@@ -55,7 +55,4 @@ struct DoubleStore {
 // Non-negative finite values below 2^64 only; ties to even.
 std::uint64_t RoundToUint64(Extended a);
 
-// Which arithmetic the build uses, for messages and benchmarks.
-const char* ExtendedBackendName();
-
 }  // namespace prumer

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/io_result.h"
-#include "console/read_real.h"
+#include "console/number_text/read_real.h"
 #include "console/text_stream.h"
-#include "console/text_to_real.h"
+#include "console/number_text/text_to_real.h"
 #include "support/fake_platform.h"
 
 namespace {

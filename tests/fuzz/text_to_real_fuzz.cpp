@@ -5,8 +5,8 @@
 #include <regex>
 #include <string>
 
-#include "console/exponent_text.h"
-#include "console/text_to_real.h"
+#include "console/number_text/exponent_text.h"
+#include "console/number_text/text_to_real.h"
 
 namespace {
 

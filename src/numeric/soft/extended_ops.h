@@ -5,6 +5,9 @@
 
 namespace prumer {
 
+// Which arithmetic the build uses, for messages and benchmarks.
+constexpr const char* kExtendedBackendName = "soft";
+
 inline Extended FromDouble(double d) { return soft::FromDouble(d); }
 inline Extended Add(Extended a, Extended b) { return soft::Add(a, b); }
 inline Extended Mul(Extended a, Extended b) { return soft::Mul(a, b); }

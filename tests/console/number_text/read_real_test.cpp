@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/io_result.h"
-#include "console/read_real.h"
+#include "console/number_text/read_real.h"
 #include "console/text_stream.h"
 #include "support/fake_platform.h"
 

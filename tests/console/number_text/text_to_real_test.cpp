@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "console/text_to_real.h"
+#include "console/number_text/text_to_real.h"
 #include "numeric/extended.h"
 
 namespace prumer {

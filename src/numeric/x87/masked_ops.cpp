@@ -35,6 +35,4 @@ Extended MaskedDiv(Extended a, Extended b) {
 
 }  // namespace detail
 
-const char* ExtendedBackendName() { return "x87"; }
-
 }  // namespace prumer

@@ -1,10 +1,10 @@
-#include "console/read_real.h"
+#include "console/number_text/read_real.h"
 
-#include "console/code_site.h"
+#include "platform/code_site.h"
 #include "console/console_hooks.h"
 #include "console/io_result.h"
-#include "console/number_syntax.h"
-#include "console/text_to_real.h"
+#include "console/number_text/number_syntax.h"
+#include "console/number_text/text_to_real.h"
 
 namespace prumer {
 

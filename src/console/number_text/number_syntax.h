@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/scale.h"
+#include "console/number_text/scale_by_power_of_ten.h"
 #include "numeric/extended.h"
 
 namespace prumer::detail {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "console/exponent_text.h"
+#include "console/number_text/exponent_text.h"
 #include "support/fake_platform.h"
 
 namespace prumer {

@@ -12,6 +12,9 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 
 namespace prumer {
 
+// Which arithmetic the build uses, for messages and benchmarks.
+constexpr const char* kExtendedBackendName = "x87";
+
 namespace detail {
 
 // The same ten bytes seen both ways: significand then sign and exponent is
