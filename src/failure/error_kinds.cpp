@@ -1,55 +1,11 @@
 #include "failure/error_kinds.h"
 
 #include "failure/text_builder.h"
+#include "platform/status_codes.h"
 
 namespace prumer {
 
 namespace {
-
-constexpr int kKindAccessViolation = 11;
-constexpr int kKindExternalException = 22;
-
-// The table indexed by kind - 3. Kinds 10, 15 to 21 and 23 to 26 cannot be
-// reached by this program and carry no text of their own.
-constexpr ErrorKindRow kRows[] = {
-    {"EDivByZero", u"Division by zero"},
-    {"ERangeError", u"Range check error"},
-    {"EIntOverflow", u"Integer overflow"},
-    {"EInvalidOp", u"Invalid floating point operation"},
-    {"EZeroDivide", u"Floating point division by zero"},
-    {"EOverflow", u"Floating point overflow"},
-    {"EUnderflow", u"Floating point underflow"},
-    {"EInvalidCast", u""},
-    {"EAccessViolation", u"Access violation"},
-    {"EPrivilege", u"Privileged instruction"},
-    {"EControlC", u"Control-C hit"},
-    {"EStackOverflow", u"Stack overflow"},
-    {"EVariantError", u""},
-    {"EVariantError", u""},
-    {"EVariantError", u""},
-    {"EVariantError", u""},
-    {"EVariantError", u""},
-    {"EVariantError", u""},
-    {"EAssertionFailed", u""},
-    {"EExternalException", u"External exception %x"},
-    {"EIntfCastError", u""},
-    {"ESafecallException", u""},
-    {"EMonitorLockException", u""},
-    {"ENoMonitorSupportException", u""},
-};
-static_assert(sizeof kRows / sizeof kRows[0] == kLastTableKind - kFirstTableKind + 1);
-
-struct StatusRow {
-  std::uint32_t status;
-  int kind;
-};
-constexpr StatusRow kStatusRows[] = {
-    {0xC000008D, 9},   // denormal operand: no class of its own
-    {0xC000008E, 7},  {0xC000008F, 6},  // inexact result: no class of its own
-    {0xC0000090, 6},  {0xC0000091, 8},  {0xC0000092, 6},  {0xC0000093, 9},  {0xC0000094, 3},
-    {0xC0000095, 5},  {0xC0000005, 11}, {0xC000008C, 4},  {0xC0000096, 12}, {0xC00000FD, 14},
-    {0xC000013A, 13},
-};
 
 template <class T>
 Exception* Make(void* storage, std::u16string_view message) {
@@ -57,33 +13,72 @@ Exception* Make(void* storage, std::u16string_view message) {
   return new (storage) T(message);
 }
 
+template <class T>
+constexpr ErrorKindRow Row(std::u16string_view message) {
+  return {T::kClassName, message, &Make<T>};
+}
+
+// One row per kind, from kind 3 on. Kinds 10, 15 to 21 and 23 to 26 cannot
+// be reached by this program and carry no text of their own.
+constexpr ErrorKindRow kRows[] = {
+    Row<EDivByZero>(u"Division by zero"),                     // 3
+    Row<ERangeError>(u"Range check error"),                   // 4
+    Row<EIntOverflow>(u"Integer overflow"),                   // 5
+    Row<EInvalidOp>(u"Invalid floating point operation"),     // 6
+    Row<EZeroDivide>(u"Floating point division by zero"),     // 7
+    Row<EOverflow>(u"Floating point overflow"),               // 8
+    Row<EUnderflow>(u"Floating point underflow"),             // 9
+    Row<EInvalidCast>(u""),                                   // 10
+    Row<EAccessViolation>(u"Access violation"),               // 11
+    Row<EPrivilege>(u"Privileged instruction"),               // 12
+    Row<EControlC>(u"Control-C hit"),                         // 13
+    Row<EStackOverflow>(u"Stack overflow"),                   // 14
+    Row<EVariantError>(u""),                                  // 15
+    Row<EVariantError>(u""),                                  // 16
+    Row<EVariantError>(u""),                                  // 17
+    Row<EVariantError>(u""),                                  // 18
+    Row<EVariantError>(u""),                                  // 19
+    Row<EVariantError>(u""),                                  // 20
+    Row<EAssertionFailed>(u""),                               // 21
+    Row<EExternalException>(u"External exception %x"),        // 22
+    Row<EIntfCastError>(u""),                                 // 23
+    Row<ESafecallException>(u""),                             // 24
+    Row<EMonitorLockException>(u""),                          // 25
+    Row<ENoMonitorSupportException>(u""),                     // 26
+};
+static_assert(sizeof kRows / sizeof kRows[0] == kLastTableKind - kFirstTableKind + 1);
+static_assert(kRows[kKindOverflow - kFirstTableKind].make == &Make<EOverflow>);
+static_assert(kRows[kKindExternalException - kFirstTableKind].make == &Make<EExternalException>);
+
+struct StatusRow {
+  std::uint32_t status;
+  int kind;
+};
+// Denormal operand and inexact result have no class of their own.
+constexpr StatusRow kStatusRows[] = {
+    {status::kFloatDenormalOperand, kKindUnderflow},
+    {status::kFloatDivideByZero, kKindZeroDivide},
+    {status::kFloatInexactResult, kKindInvalidOp},
+    {status::kFloatInvalidOperation, kKindInvalidOp},
+    {status::kFloatOverflow, kKindOverflow},
+    {status::kFloatStackCheck, kKindInvalidOp},
+    {status::kFloatUnderflow, kKindUnderflow},
+    {status::kIntegerDivideByZero, kKindDivByZero},
+    {status::kIntegerOverflow, kKindIntOverflow},
+    {status::kAccessViolation, kKindAccessViolation},
+    {status::kArrayBoundsExceeded, kKindRangeError},
+    {status::kPrivilegedInstruction, kKindPrivilege},
+    {status::kStackOverflow, kKindStackOverflow},
+    {status::kControlCExit, kKindControlC},
+};
+
 }  // namespace
 
 ErrorKindRow ErrorKindInfo(int kind) { return kRows[kind - kFirstTableKind]; }
 
 Exception* MakeErrorKindObject(int kind, void* storage) {
-  std::u16string_view m = ErrorKindInfo(kind).message;
-  switch (kind) {
-    case 3: return Make<EDivByZero>(storage, m);
-    case 4: return Make<ERangeError>(storage, m);
-    case 5: return Make<EIntOverflow>(storage, m);
-    case 6: return Make<EInvalidOp>(storage, m);
-    case 7: return Make<EZeroDivide>(storage, m);
-    case 8: return Make<EOverflow>(storage, m);
-    case 9: return Make<EUnderflow>(storage, m);
-    case 10: return Make<EInvalidCast>(storage, m);
-    case 11: return Make<EAccessViolation>(storage, m);
-    case 12: return Make<EPrivilege>(storage, m);
-    case 13: return Make<EControlC>(storage, m);
-    case 14: return Make<EStackOverflow>(storage, m);
-    case 21: return Make<EAssertionFailed>(storage, m);
-    case 22: return Make<EExternalException>(storage, m);
-    case 23: return Make<EIntfCastError>(storage, m);
-    case 24: return Make<ESafecallException>(storage, m);
-    case 25: return Make<EMonitorLockException>(storage, m);
-    case 26: return Make<ENoMonitorSupportException>(storage, m);
-    default: return Make<EVariantError>(storage, m);  // 15 to 20
-  }
+  ErrorKindRow row = ErrorKindInfo(kind);
+  return row.make(storage, row.message);
 }
 
 int ErrorKindOfStatus(std::uint32_t statusCode) {
@@ -124,7 +119,6 @@ Exception* BuildFaultException(const FaultRecord& record, void* storage) {
   // Every class a status code maps to derives from EExternal.
   auto* external = static_cast<EExternal*>(object);
   external->record = record;
-  external->hasRecord = true;
   return object;
 }
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <string_view>
 
+#include "console/console_hooks.h"
 #include "failure/exceptions.h"
 #include "platform/platform.h"
 
@@ -15,14 +16,32 @@ namespace prumer {
 constexpr int kFirstTableKind = 3;
 constexpr int kLastTableKind = 26;
 
+// The kinds the program gives a name: those a status code maps to, and
+// overflow, which the console raises by the number it shares with this table.
+enum TableKind : int {
+  kKindDivByZero = 3,
+  kKindRangeError = 4,
+  kKindIntOverflow = 5,
+  kKindInvalidOp = 6,
+  kKindZeroDivide = 7,
+  kKindOverflow = kErrorOverflow,
+  kKindUnderflow = 9,
+  kKindAccessViolation = 11,
+  kKindPrivilege = 12,
+  kKindControlC = 13,
+  kKindStackOverflow = 14,
+  kKindExternalException = 22,
+};
+
 // Enough room for any class of the table, for building an object in place.
 constexpr std::size_t kExceptionStorageSize = sizeof(EExternal) + 64;
 
-// The class and message of a kind of 3 to 26; message empty where the
-// program has no text for it.
+// The class and message of a kind of 3 to 26, and how to build its object;
+// message empty where the program has no text for it.
 struct ErrorKindRow {
   const char* className;
   std::u16string_view message;
+  Exception* (*make)(void* storage, std::u16string_view message);
 };
 ErrorKindRow ErrorKindInfo(int kind);
 

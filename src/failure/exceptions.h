@@ -11,7 +11,8 @@ namespace prumer {
 class TObject {
  public:
   virtual ~TObject() = default;
-  virtual const char* ClassName() const { return "TObject"; }
+  static constexpr const char* kClassName = "TObject";
+  virtual const char* ClassName() const { return kClassName; }
 };
 
 class Exception : public TObject {
@@ -19,7 +20,8 @@ class Exception : public TObject {
   // As long as the whole report: a longer message could not be shown.
   static constexpr int kMessageMax = 1024;
   explicit Exception(std::u16string_view message);
-  const char* ClassName() const override { return "Exception"; }
+  static constexpr const char* kClassName = "Exception";
+  const char* ClassName() const override { return kClassName; }
   std::u16string_view Message() const { return {message_, static_cast<std::size_t>(length_)}; }
 
  private:
@@ -31,7 +33,8 @@ class Exception : public TObject {
 class EInOutError : public Exception {
  public:
   EInOutError(std::u16string_view message, std::int32_t code) : Exception(message), errorCode(code) {}
-  const char* ClassName() const override { return "EInOutError"; }
+  static constexpr const char* kClassName = "EInOutError";
+  const char* ClassName() const override { return kClassName; }
   std::int32_t errorCode;
 };
 
@@ -39,16 +42,17 @@ class EInOutError : public Exception {
 class EExternal : public Exception {
  public:
   using Exception::Exception;
-  const char* ClassName() const override { return "EExternal"; }
+  static constexpr const char* kClassName = "EExternal";
+  const char* ClassName() const override { return kClassName; }
   FaultRecord record{};
-  bool hasRecord = false;
 };
 
 #define PRUMER_EXCEPTION_CLASS(Name, Base)                              \
   class Name : public Base {                                            \
    public:                                                              \
     using Base::Base;                                                   \
-    const char* ClassName() const override { return #Name; }            \
+    static constexpr const char* kClassName = #Name;                    \
+    const char* ClassName() const override { return kClassName; }       \
   }
 
 PRUMER_EXCEPTION_CLASS(EHeapException, Exception);

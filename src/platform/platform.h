@@ -17,8 +17,6 @@ struct ReadOutcome {
   bool brokenPipe;     // the writing end has gone: the stream treats it as the end
 };
 
-enum class CodePage { Ansi, Oem };
-
 constexpr int kModuleNameMax = 260;
 
 struct ModuleInfo {

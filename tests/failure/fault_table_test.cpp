@@ -47,7 +47,6 @@ TEST_P(StatusTest, MapsToKindClassAndMessage) {
   EXPECT_TRUE(HasBase(e, c.base));
   auto* external = dynamic_cast<EExternal*>(e);
   ASSERT_NE(external, nullptr);
-  EXPECT_TRUE(external->hasRecord);
   EXPECT_EQ(external->record.statusCode, c.status);
   e->~Exception();
 }

@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "platform/platform.h"
+#include "platform/status_codes.h"
 
 namespace prumer {
 
@@ -74,14 +75,14 @@ alignas(16) unsigned char alternateStack[1 << 16];
 
 std::uint32_t FloatStatus(int code) {
   switch (code) {
-    case FPE_INTDIV: return 0xC0000094;
-    case FPE_INTOVF: return 0xC0000095;
-    case FPE_FLTDIV: return 0xC000008E;
-    case FPE_FLTOVF: return 0xC0000091;
-    case FPE_FLTUND: return 0xC0000093;
-    case FPE_FLTRES: return 0xC000008F;
-    case FPE_FLTSUB: return 0xC000008C;
-    default: return 0xC0000090;  // invalid operation, and an arithmetic signal sent from outside
+    case FPE_INTDIV: return status::kIntegerDivideByZero;
+    case FPE_INTOVF: return status::kIntegerOverflow;
+    case FPE_FLTDIV: return status::kFloatDivideByZero;
+    case FPE_FLTOVF: return status::kFloatOverflow;
+    case FPE_FLTUND: return status::kFloatUnderflow;
+    case FPE_FLTRES: return status::kFloatInexactResult;
+    case FPE_FLTSUB: return status::kArrayBoundsExceeded;
+    default: return status::kFloatInvalidOperation;  // invalid operation, and an arithmetic signal sent from outside
   }
 }
 
@@ -133,13 +134,13 @@ void OnFault(int signal, siginfo_t* info, void* context) {
   auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   switch (signal) {
     case SIGFPE: record.statusCode = FloatStatus(info->si_code); break;
-    case SIGILL: record.statusCode = 0xC0000096; break;
+    case SIGILL: record.statusCode = status::kPrivilegedInstruction; break;
     default:
       // A fault just below the lowest stack address is the stack running out.
       if (stackLow != 0 && address < stackLow + 65536 && address + (1u << 20) >= stackLow) {
-        record.statusCode = 0xC00000FD;
+        record.statusCode = status::kStackOverflow;
       } else {
-        record.statusCode = 0xC0000005;
+        record.statusCode = status::kAccessViolation;
         record.params[0] = IsWrite(context) ? 1 : 0;
         record.params[1] = address;
       }
