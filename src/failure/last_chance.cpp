@@ -34,6 +34,7 @@ void LastChance(TObject* object, const void* location) {
 
 void RunGuarded(void (*body)()) {
   CurrentPlatform().InstallFaultHandler(OnFault);
+  CurrentPlatform().KeepBrokenPipesAsErrors();
   ResetFloatingPoint();
   StartConsoleStreams();
   try {

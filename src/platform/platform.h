@@ -46,9 +46,10 @@ class Platform {
   // 0, or the system's error code.
   virtual std::int32_t Write(Handle handle, const void* data, std::int32_t size) = 0;
   virtual void CloseHandle(Handle handle) = 0;
-  // The ANSI code page, read once when the console streams start up. The
-  // POSIX backend also stops a broken pipe from killing the process here, so
-  // a write to it fails with an error code like any other.
+  // A write to a pipe without a reader must fail with an error code like any
+  // other write, not end the process by a signal. Start-up step.
+  virtual void KeepBrokenPipesAsErrors() {}
+  // The ANSI code page, read once when the console streams start up.
   virtual std::uint32_t GetACP() = 0;
   // Converts UTF-16 text; returns the number of bytes, 0 on failure.
   virtual std::int32_t ToCodePage(std::uint32_t codePage, const char16_t* text, std::int32_t length, char* out,

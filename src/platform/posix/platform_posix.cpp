@@ -190,10 +190,9 @@ class PosixPlatform final : public Platform {
 
   void CloseHandle(Handle handle) override { close(static_cast<int>(handle)); }
 
-  std::uint32_t GetACP() override {
-    signal(SIGPIPE, SIG_IGN);
-    return kUtf8CodePage;
-  }
+  void KeepBrokenPipesAsErrors() override { signal(SIGPIPE, SIG_IGN); }
+
+  std::uint32_t GetACP() override { return kUtf8CodePage; }
 
   std::uint32_t OemCodePage() override { return kUtf8CodePage; }
 
