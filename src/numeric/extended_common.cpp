@@ -16,12 +16,10 @@ std::uint64_t RoundToUint64(Extended a) {
   int e = BinaryExponent(a);
   if (IsZero(a) || e < -1) return 0;
   if (e >= 63) return a.sig << (e - 63);  // e == 63 at most for values below 2^64
-  if (e == -1) return a.sig == (std::uint64_t{1} << 63) ? 0 : 1;  // [0.5, 1): 0.5 ties to 0
+  if (e == -1) return RoundsUp(0, a.sig) ? 1 : 0;  // [0.5, 1): all 64 bits are dropped
   int shift = 63 - e;  // 1..63
   std::uint64_t whole = a.sig >> shift;
-  std::uint64_t rest = a.sig << (64 - shift);
-  const std::uint64_t half = std::uint64_t{1} << 63;
-  if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+  if (RoundsUp(whole, a.sig << (64 - shift))) ++whole;
   return whole;
 }
 

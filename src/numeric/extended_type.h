@@ -52,6 +52,13 @@ struct DoubleStore {
   bool overflow;
 };
 
+// The one ties-to-even decision of the program: kept are the bits that stay,
+// rest the dropped ones left-aligned, so its top bit is the half.
+constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t rest) {
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  return rest > kHalf || (rest == kHalf && (kept & 1) != 0);
+}
+
 // Non-negative finite values below 2^64 only; ties to even.
 std::uint64_t RoundToUint64(Extended a);
 

@@ -1,4 +1,4 @@
-// Division of software extended values: a 64-bit quotient, the next 64 bits, and a sticky rest.
+// Division of software extended values: a 64-bit quotient and where its remainder lies against half the divisor.
 #include "numeric/soft/soft_extended.h"
 #include "numeric/soft/unpack.h"
 #include "numeric/soft/wide_math.h"

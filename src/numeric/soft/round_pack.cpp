@@ -1,18 +1,10 @@
-// The only rounding code of the software extended type.
+// Rounding of the software extended type: the result of every operation, and the store into a double.
 #include <bit>
 
 #include "numeric/soft/soft_extended.h"
 #include "numeric/soft/wide_math.h"
 
 namespace prumer::soft {
-
-namespace {
-constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-
-bool RoundsUp(std::uint64_t kept, std::uint64_t rest) {
-  return rest > kHalf || (rest == kHalf && (kept & 1) != 0);
-}
-}  // namespace
 
 Extended RoundPackExtended(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
   if (exp <= 0) {

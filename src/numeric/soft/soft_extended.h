@@ -49,7 +49,7 @@ inline Extended FromDouble(double d) {
 inline DoubleStore RoundPackNormalDouble(bool sign, int e, std::uint64_t sig) {
   std::uint64_t kept = sig >> 11;
   std::uint64_t rest = sig << 53;
-  if (rest > kIntegerBit || (rest == kIntegerBit && (kept & 1) != 0)) {
+  if (RoundsUp(kept, rest)) {
     ++kept;
     if (kept == (std::uint64_t{1} << 53)) {  // carried into the next binade
       kept >>= 1;
