@@ -29,22 +29,25 @@ version=$(version_of "$build32")
 # Each folder must hold the program for its processor, with its version
 # information, so that swapped or stale build directories are caught here.
 check_exe() {
-  local exe=$1 objdump=$2 format=$3
-  [ -f "$exe" ] || die "$exe is missing: build it first"
-  "$objdump" -f "$exe" 2>/dev/null | grep -q "file format $format\$" || die "$exe is not a $format executable"
+  local exe=$1 from=$2 objdump=$3 format=$4
+  "$objdump" -f "$exe" 2>/dev/null | grep -q "file format $format\$" ||
+    die "$from/prumer.exe is not a $format executable"
   strings -el "$exe" | grep -A1 -x ProductVersion | grep -qx "$version" ||
-    die "$exe carries no version information for $version"
+    die "$from/prumer.exe carries no version information for $version"
 }
-check_exe "$build32/prumer.exe" i686-w64-mingw32-objdump pei-i386
-check_exe "$build64/prumer.exe" x86_64-w64-mingw32-objdump pei-x86-64
-
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 top=prumer-$version-windows
-# The builds' own install rules put the files in place.
-cmake --install "$build32" --component program --prefix "$stage/$top/win32" >/dev/null
-cmake --install "$build64" --component program --prefix "$stage/$top/win64" >/dev/null
+# The builds' own install rules put the files in place; the programs are
+# stripped of their symbol tables, as in the .deb.
+for dir in "$build32" "$build64"; do
+  [ -f "$dir/prumer.exe" ] || die "$dir/prumer.exe is missing: build it first"
+done
+cmake --install "$build32" --component program --strip --prefix "$stage/$top/win32" >/dev/null
+cmake --install "$build64" --component program --strip --prefix "$stage/$top/win64" >/dev/null
 cmake --install "$build64" --component docs --prefix "$stage/$top" >/dev/null
+check_exe "$stage/$top/win32/prumer.exe" "$build32" i686-w64-mingw32-objdump pei-i386
+check_exe "$stage/$top/win64/prumer.exe" "$build64" x86_64-w64-mingw32-objdump pei-x86-64
 
 expected="$top/LICENSE
 $top/README.md
