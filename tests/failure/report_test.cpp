@@ -104,20 +104,29 @@ struct HookFixture : ::testing::Test {
 
 using ErrorHookTest = HookFixture;
 
+// What a call raises. A call that returns instead fails the test, so the
+// checks on the result never pass for want of a raise.
+template <class Call>
+Raised RaisedBy(Call call) {
+  try {
+    call();
+  } catch (const Raised& raised) {
+    return raised;
+  }
+  ADD_FAILURE() << "nothing was raised";
+  return Raised{nullptr, nullptr};
+}
+
 TEST_F(ErrorHookTest, IoErrorTakesTheCodeAndClearsIt) {
   FakePlatformScope fake;
   SetIoResult(106);
-  try {
-    IoCheck();
-    FAIL() << "IoCheck returned";
-  } catch (const Raised& raised) {
-    auto* e = dynamic_cast<EInOutError*>(raised.object);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->errorCode, 106);
-    EXPECT_EQ(Narrow(e->Message()), "Invalid numeric input");
-    EXPECT_NE(raised.location, nullptr);
-  }
+  Raised raised = RaisedBy([] { IoCheck(); });
   EXPECT_EQ(IoResult(), 0);
+  auto* e = dynamic_cast<EInOutError*>(raised.object);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->errorCode, 106);
+  EXPECT_EQ(Narrow(e->Message()), "Invalid numeric input");
+  EXPECT_NE(raised.location, nullptr);
 }
 
 TEST_F(ErrorHookTest, EachNewFailureReplacesTheObjectBefore) {
@@ -126,43 +135,33 @@ TEST_F(ErrorHookTest, EachNewFailureReplacesTheObjectBefore) {
   FakePlatformScope fake;
   for (int i = 0; i < 3; ++i) {
     SetIoResult(100 + i);
-    try {
-      IoCheck();
-    } catch (const Raised& raised) {
-      EXPECT_EQ(dynamic_cast<EInOutError*>(raised.object)->errorCode, 100 + i);
-    }
-    try {
-      ErrorHook(kErrorOverflow, nullptr);
-    } catch (const Raised& raised) {
-      EXPECT_STREQ(raised.object->ClassName(), "EOverflow");
-    }
+    auto* e = dynamic_cast<EInOutError*>(RaisedBy([] { IoCheck(); }).object);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->errorCode, 100 + i);
+    TObject* overflow = RaisedBy([] { ErrorHook(kErrorOverflow, nullptr); }).object;
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_STREQ(overflow->ClassName(), "EOverflow");
   }
 }
 
 TEST_F(ErrorHookTest, MemoryKindsRaiseThePremadeObjects) {
-  try {
-    ErrorHook(1, nullptr);
-  } catch (const Raised& raised) {
-    EXPECT_EQ(raised.object, OutOfMemoryObject());
-    EXPECT_STREQ(raised.object->ClassName(), "EOutOfMemory");
-  }
-  try {
-    ErrorHook(2, nullptr);
-  } catch (const Raised& raised) {
-    EXPECT_EQ(raised.object, InvalidPointerObject());
-    EXPECT_EQ(Narrow(InvalidPointerObject()->Message()), "Invalid pointer operation");
-  }
+  Raised outOfMemory = RaisedBy([] { ErrorHook(1, nullptr); });
+  ASSERT_NE(outOfMemory.object, nullptr);
+  EXPECT_EQ(outOfMemory.object, OutOfMemoryObject());
+  EXPECT_STREQ(outOfMemory.object->ClassName(), "EOutOfMemory");
+  Raised invalidPointer = RaisedBy([] { ErrorHook(2, nullptr); });
+  ASSERT_NE(invalidPointer.object, nullptr);
+  EXPECT_EQ(invalidPointer.object, InvalidPointerObject());
+  EXPECT_EQ(Narrow(InvalidPointerObject()->Message()), "Invalid pointer operation");
 }
 
 TEST_F(ErrorHookTest, TableKindsGiveTheirClassAndMessage) {
-  try {
-    ErrorHook(8, InModule(4));
-  } catch (const Raised& raised) {
-    EXPECT_STREQ(raised.object->ClassName(), "EOverflow");
-    EXPECT_EQ(Narrow(dynamic_cast<Exception*>(raised.object)->Message()), "Floating point overflow");
-    EXPECT_NE(dynamic_cast<EMathError*>(raised.object), nullptr);
-    EXPECT_EQ(raised.location, InModule(4));
-  }
+  Raised raised = RaisedBy([] { ErrorHook(8, InModule(4)); });
+  ASSERT_NE(raised.object, nullptr);
+  EXPECT_STREQ(raised.object->ClassName(), "EOverflow");
+  EXPECT_EQ(Narrow(dynamic_cast<Exception*>(raised.object)->Message()), "Floating point overflow");
+  EXPECT_NE(dynamic_cast<EMathError*>(raised.object), nullptr);
+  EXPECT_EQ(raised.location, InModule(4));
 }
 
 struct ReportRun {
@@ -241,10 +240,13 @@ TEST(RunErrorLine, WritesTwentyNineBytesAndCrLfToStandardOutput) {
 
 TEST(RunErrorLine, SmallNumbersAreRightAligned) {
   FakePlatformScope fake;
+  int code = 0;
   try {
     RunErrorLine(7, nullptr);
-  } catch (const ProcessExit&) {
+  } catch (const ProcessExit& e) {
+    code = e.code;
   }
+  EXPECT_EQ(code, 7);
   ASSERT_FALSE(fake->writes.empty());
   EXPECT_EQ(fake->writes[0].bytes, "Runtime error   7 at 00000000");
 }
