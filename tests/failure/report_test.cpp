@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include <string>
+#include <vector>
 
 #include "console/console_hooks.h"
 #include "console/io_result.h"
@@ -199,7 +200,38 @@ TEST_F(HookFixture, ReportWritesOutStandardOutputFirstThenTwoWritesToStandardErr
   EXPECT_EQ(run.writes[1].bytes,
             "Exception EInOutError in module prumer.exe at 00001234.\r\nInvalid numeric input.\r\n");
   EXPECT_EQ(run.writes[2].bytes, "\r\n");
-  EXPECT_FALSE(HooksInstalled());  // removed before the streams closed
+}
+
+// Whether a failure raised at this moment still reaches the error hook.
+// Without the hook the run ends at once, which the fake shows as ProcessExit.
+bool ErrorHookReached() {
+  try {
+    RaiseError(kErrorOverflow, nullptr);
+  } catch (const Raised&) {
+    return true;
+  } catch (const ProcessExit&) {
+  }
+  return false;
+}
+
+TEST_F(HookFixture, TheHooksAreRemovedBeforeTheStreamsWriteOutForTheLastTime) {
+  EOverflow e(u"Floating point overflow");
+  std::vector<bool> reached;  // at each write to standard error
+  ReportRun run = RunReport(&e, InModule(0), [&reached](FakePlatform& fake) {
+    // Held in the stream's buffer, so it is written out only when the run ends.
+    WriteText(StdErr, u"held");
+    fake.onWrite = [&reached](Handle handle) {
+      if (handle == FakePlatform::HandleOf(StdHandleId::Error)) reached.push_back(ErrorHookReached());
+    };
+  });
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.writes.size(), 3u);
+  EXPECT_EQ(run.writes[2].bytes, "held");
+  // The report itself is written with the hooks in place; the streams'
+  // last write-out comes after the exit hook has removed them. Standard
+  // output and input are closed by then and this write has emptied its
+  // buffer, so the run that the probe ends writes nothing more.
+  EXPECT_EQ(reached, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(HookFixture, AFailedWriteOutIsReportedInsteadOfTheOriginalFailure) {
