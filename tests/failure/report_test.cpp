@@ -12,6 +12,7 @@
 #include "failure/hooks.h"
 #include "failure/io_messages.h"
 #include "failure/report.h"
+#include "support/case_name.h"
 #include "support/fake_platform.h"
 
 namespace prumer {
@@ -50,12 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{106, "Invalid numeric input"}, MessageCase{104, "I/O error 104"},
                       MessageCase{105, "I/O error 105"}, MessageCase{28, "I/O error 28"},
                       MessageCase{1234567, "I/O error 1234567"}, MessageCase{-5, "I/O error -5"},
-                      MessageCase{INT32_MIN, "I/O error -2147483648"}));
+                      MessageCase{INT32_MIN, "I/O error -2147483648"}),
+    [](const auto& info) { return "Code_" + testing::SpellText(std::to_string(info.param.code)); });
 
 struct FormatCase {
+  const char* name;
   std::u16string message;
   std::string secondLine;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class FullStopTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -67,9 +72,11 @@ TEST_P(FullStopTest, AddsAFullStopOnlyWhereMissing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, FullStopTest,
-                         ::testing::Values(FormatCase{u"Disk full", "Disk full."},
-                                           FormatCase{u"Ends already.", "Ends already."},
-                                           FormatCase{u"", ""}, FormatCase{u"a.b", "a.b."}));
+                         ::testing::Values(FormatCase{"Missing", u"Disk full", "Disk full."},
+                                           FormatCase{"AlreadyThere", u"Ends already.", "Ends already."},
+                                           FormatCase{"EmptyMessage", u"", ""},
+                                           FormatCase{"OnlyInside", u"a.b", "a.b."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatReport, AnObjectThatIsNoExceptionHasNoMessage) {
   FakePlatformScope fake;
