@@ -12,7 +12,6 @@ namespace prumer {
 namespace {
 EOutOfMemory* outOfMemory = nullptr;
 EInvalidPointer* invalidPointer = nullptr;
-bool installed = false;
 // The object raised last stays referenced until the run ends; a newer one
 // replaces it, since the older one is then no longer reported.
 TObject* lastRaised = nullptr;
@@ -41,16 +40,12 @@ void InstallHooks() {
   if (invalidPointer == nullptr) invalidPointer = new EInvalidPointer(u"Invalid pointer operation");
   SetErrorHook(ErrorHook);
   SetExitHook(RemoveHooks);
-  installed = true;
 }
 
 void RemoveHooks() {
   SetErrorHook(nullptr);
   SetExitHook(nullptr);
-  installed = false;
 }
-
-bool HooksInstalled() { return installed; }
 
 EOutOfMemory* OutOfMemoryObject() { return outOfMemory; }
 EInvalidPointer* InvalidPointerObject() { return invalidPointer; }

@@ -11,7 +11,6 @@ namespace prumer {
 // Throws std::bad_alloc when the objects cannot be made.
 void InstallHooks();
 void RemoveHooks();
-bool HooksInstalled();
 
 // The objects made at installation, raised again for every memory failure.
 EOutOfMemory* OutOfMemoryObject();

@@ -7,6 +7,7 @@
 
 #include "console/io_result.h"
 #include "console/text_stream.h"
+#include "support/case_name.h"
 #include "support/fake_platform.h"
 
 namespace prumer {
@@ -240,7 +241,11 @@ INSTANTIATE_TEST_SUITE_P(Values, WriteIntegerTest,
                                            IntegerCase{-2147483648LL, 0, "-2147483648"},
                                            IntegerCase{42, 5, "   42"}, IntegerCase{123, 1, "123"},
                                            IntegerCase{INT64_MIN, 0, "-9223372036854775808"},
-                                           IntegerCase{3000000000LL, 0, "3000000000"}));
+                                           IntegerCase{3000000000LL, 0, "3000000000"}),
+                         [](const auto& info) {
+                           return testing::SpellText(std::to_string(info.param.value)) + "_Width" +
+                                  std::to_string(info.param.width);
+                         });
 
 TEST(OutputStream, PaddingComesInPiecesOf64) {
   FakePlatformScope fake;

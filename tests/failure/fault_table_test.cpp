@@ -68,7 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{0xC00000FD, 14, "EStackOverflow", "Stack overflow", "EExternal"},
         StatusCase{0xC000013A, 13, "EControlC", "Control-C hit", "EExternal"},
         StatusCase{0xC000001D, 22, "EExternalException", "External exception C000001D", "EExternal"},
-        StatusCase{0x00000010, 22, "EExternalException", "External exception 10", "EExternal"}));
+        StatusCase{0x00000010, 22, "EExternalException", "External exception 10", "EExternal"}),
+    // Several codes share a class, so the code leads the name.
+    [](const auto& info) {
+      std::string name(8, '0');
+      std::uint32_t code = info.param.status;
+      for (int i = 7; i >= 0; --i, code >>= 4) name[static_cast<std::size_t>(i)] = "0123456789ABCDEF"[code & 15];
+      return name + "_" + info.param.className;
+    });
 
 TEST(BuildFaultException, AccessViolationNamesModuleAccessAndAddress) {
   testing::FakePlatformScope fake;

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include <string>
+#include <vector>
 
 #include "console/console_hooks.h"
 #include "console/io_result.h"
@@ -11,6 +12,7 @@
 #include "failure/hooks.h"
 #include "failure/io_messages.h"
 #include "failure/report.h"
+#include "support/case_name.h"
 #include "support/fake_platform.h"
 
 namespace prumer {
@@ -49,12 +51,16 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{106, "Invalid numeric input"}, MessageCase{104, "I/O error 104"},
                       MessageCase{105, "I/O error 105"}, MessageCase{28, "I/O error 28"},
                       MessageCase{1234567, "I/O error 1234567"}, MessageCase{-5, "I/O error -5"},
-                      MessageCase{INT32_MIN, "I/O error -2147483648"}));
+                      MessageCase{INT32_MIN, "I/O error -2147483648"}),
+    [](const auto& info) { return "Code_" + testing::SpellText(std::to_string(info.param.code)); });
 
 struct FormatCase {
+  const char* name;
   std::u16string message;
   std::string secondLine;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class FullStopTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -66,9 +72,11 @@ TEST_P(FullStopTest, AddsAFullStopOnlyWhereMissing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, FullStopTest,
-                         ::testing::Values(FormatCase{u"Disk full", "Disk full."},
-                                           FormatCase{u"Ends already.", "Ends already."},
-                                           FormatCase{u"", ""}, FormatCase{u"a.b", "a.b."}));
+                         ::testing::Values(FormatCase{"Missing", u"Disk full", "Disk full."},
+                                           FormatCase{"AlreadyThere", u"Ends already.", "Ends already."},
+                                           FormatCase{"EmptyMessage", u"", ""},
+                                           FormatCase{"OnlyInside", u"a.b", "a.b."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatReport, AnObjectThatIsNoExceptionHasNoMessage) {
   FakePlatformScope fake;
@@ -104,20 +112,29 @@ struct HookFixture : ::testing::Test {
 
 using ErrorHookTest = HookFixture;
 
+// What a call raises. A call that returns instead fails the test, so the
+// checks on the result never pass for want of a raise.
+template <class Call>
+Raised RaisedBy(Call call) {
+  try {
+    call();
+  } catch (const Raised& raised) {
+    return raised;
+  }
+  ADD_FAILURE() << "nothing was raised";
+  return Raised{nullptr, nullptr};
+}
+
 TEST_F(ErrorHookTest, IoErrorTakesTheCodeAndClearsIt) {
   FakePlatformScope fake;
   SetIoResult(106);
-  try {
-    IoCheck();
-    FAIL() << "IoCheck returned";
-  } catch (const Raised& raised) {
-    auto* e = dynamic_cast<EInOutError*>(raised.object);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->errorCode, 106);
-    EXPECT_EQ(Narrow(e->Message()), "Invalid numeric input");
-    EXPECT_NE(raised.location, nullptr);
-  }
+  Raised raised = RaisedBy([] { IoCheck(); });
   EXPECT_EQ(IoResult(), 0);
+  auto* e = dynamic_cast<EInOutError*>(raised.object);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->errorCode, 106);
+  EXPECT_EQ(Narrow(e->Message()), "Invalid numeric input");
+  EXPECT_NE(raised.location, nullptr);
 }
 
 TEST_F(ErrorHookTest, EachNewFailureReplacesTheObjectBefore) {
@@ -126,43 +143,33 @@ TEST_F(ErrorHookTest, EachNewFailureReplacesTheObjectBefore) {
   FakePlatformScope fake;
   for (int i = 0; i < 3; ++i) {
     SetIoResult(100 + i);
-    try {
-      IoCheck();
-    } catch (const Raised& raised) {
-      EXPECT_EQ(dynamic_cast<EInOutError*>(raised.object)->errorCode, 100 + i);
-    }
-    try {
-      ErrorHook(kErrorOverflow, nullptr);
-    } catch (const Raised& raised) {
-      EXPECT_STREQ(raised.object->ClassName(), "EOverflow");
-    }
+    auto* e = dynamic_cast<EInOutError*>(RaisedBy([] { IoCheck(); }).object);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->errorCode, 100 + i);
+    TObject* overflow = RaisedBy([] { ErrorHook(kErrorOverflow, nullptr); }).object;
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_STREQ(overflow->ClassName(), "EOverflow");
   }
 }
 
 TEST_F(ErrorHookTest, MemoryKindsRaiseThePremadeObjects) {
-  try {
-    ErrorHook(1, nullptr);
-  } catch (const Raised& raised) {
-    EXPECT_EQ(raised.object, OutOfMemoryObject());
-    EXPECT_STREQ(raised.object->ClassName(), "EOutOfMemory");
-  }
-  try {
-    ErrorHook(2, nullptr);
-  } catch (const Raised& raised) {
-    EXPECT_EQ(raised.object, InvalidPointerObject());
-    EXPECT_EQ(Narrow(InvalidPointerObject()->Message()), "Invalid pointer operation");
-  }
+  Raised outOfMemory = RaisedBy([] { ErrorHook(1, nullptr); });
+  ASSERT_NE(outOfMemory.object, nullptr);
+  EXPECT_EQ(outOfMemory.object, OutOfMemoryObject());
+  EXPECT_STREQ(outOfMemory.object->ClassName(), "EOutOfMemory");
+  Raised invalidPointer = RaisedBy([] { ErrorHook(2, nullptr); });
+  ASSERT_NE(invalidPointer.object, nullptr);
+  EXPECT_EQ(invalidPointer.object, InvalidPointerObject());
+  EXPECT_EQ(Narrow(InvalidPointerObject()->Message()), "Invalid pointer operation");
 }
 
 TEST_F(ErrorHookTest, TableKindsGiveTheirClassAndMessage) {
-  try {
-    ErrorHook(8, InModule(4));
-  } catch (const Raised& raised) {
-    EXPECT_STREQ(raised.object->ClassName(), "EOverflow");
-    EXPECT_EQ(Narrow(dynamic_cast<Exception*>(raised.object)->Message()), "Floating point overflow");
-    EXPECT_NE(dynamic_cast<EMathError*>(raised.object), nullptr);
-    EXPECT_EQ(raised.location, InModule(4));
-  }
+  Raised raised = RaisedBy([] { ErrorHook(8, InModule(4)); });
+  ASSERT_NE(raised.object, nullptr);
+  EXPECT_STREQ(raised.object->ClassName(), "EOverflow");
+  EXPECT_EQ(Narrow(dynamic_cast<Exception*>(raised.object)->Message()), "Floating point overflow");
+  EXPECT_NE(dynamic_cast<EMathError*>(raised.object), nullptr);
+  EXPECT_EQ(raised.location, InModule(4));
 }
 
 struct ReportRun {
@@ -200,7 +207,38 @@ TEST_F(HookFixture, ReportWritesOutStandardOutputFirstThenTwoWritesToStandardErr
   EXPECT_EQ(run.writes[1].bytes,
             "Exception EInOutError in module prumer.exe at 00001234.\r\nInvalid numeric input.\r\n");
   EXPECT_EQ(run.writes[2].bytes, "\r\n");
-  EXPECT_FALSE(HooksInstalled());  // removed before the streams closed
+}
+
+// Whether a failure raised at this moment still reaches the error hook.
+// Without the hook the run ends at once, which the fake shows as ProcessExit.
+bool ErrorHookReached() {
+  try {
+    RaiseError(kErrorOverflow, nullptr);
+  } catch (const Raised&) {
+    return true;
+  } catch (const ProcessExit&) {
+  }
+  return false;
+}
+
+TEST_F(HookFixture, TheHooksAreRemovedBeforeTheStreamsWriteOutForTheLastTime) {
+  EOverflow e(u"Floating point overflow");
+  std::vector<bool> reached;  // at each write to standard error
+  ReportRun run = RunReport(&e, InModule(0), [&reached](FakePlatform& fake) {
+    // Held in the stream's buffer, so it is written out only when the run ends.
+    WriteText(StdErr, u"held");
+    fake.onWrite = [&reached](Handle handle) {
+      if (handle == FakePlatform::HandleOf(StdHandleId::Error)) reached.push_back(ErrorHookReached());
+    };
+  });
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.writes.size(), 3u);
+  EXPECT_EQ(run.writes[2].bytes, "held");
+  // The report itself is written with the hooks in place; the streams'
+  // last write-out comes after the exit hook has removed them. Standard
+  // output and input are closed by then and this write has emptied its
+  // buffer, so the run that the probe ends writes nothing more.
+  EXPECT_EQ(reached, (std::vector<bool>{true, true, false}));
 }
 
 TEST_F(HookFixture, AFailedWriteOutIsReportedInsteadOfTheOriginalFailure) {
@@ -241,10 +279,13 @@ TEST(RunErrorLine, WritesTwentyNineBytesAndCrLfToStandardOutput) {
 
 TEST(RunErrorLine, SmallNumbersAreRightAligned) {
   FakePlatformScope fake;
+  int code = 0;
   try {
     RunErrorLine(7, nullptr);
-  } catch (const ProcessExit&) {
+  } catch (const ProcessExit& e) {
+    code = e.code;
   }
+  EXPECT_EQ(code, 7);
   ASSERT_FALSE(fake->writes.empty());
   EXPECT_EQ(fake->writes[0].bytes, "Runtime error   7 at 00000000");
 }

@@ -48,6 +48,7 @@ ReadOutcome FakePlatform::Read(Handle, void* buffer, std::int32_t size) {
 
 std::int32_t FakePlatform::Write(Handle handle, const void* data, std::int32_t size) {
   writes.push_back({handle, std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))});
+  if (onWrite) onWrite(handle);
   auto failure = writeErrors.find(handle);
   return failure != writeErrors.end() ? failure->second : 0;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ class FakePlatform final : public Platform {
   std::map<StdHandleId, bool> missing;                 // no such handle
   std::map<StdHandleId, HandleKind> kinds;             // default: Other
   std::map<Handle, std::int32_t> writeErrors;          // every write to it fails with the code
+  // Called inside each write, once it is logged: a test looks at the
+  // program's state at that moment.
+  std::function<void(Handle)> onWrite;
 
   // Observations.
   std::vector<WriteCall> writes;

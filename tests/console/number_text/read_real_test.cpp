@@ -98,7 +98,7 @@ TEST(ReadReal, OnlySixtyFourCharactersFormTheToken) {
   }
 }
 
-TEST(ReadReal, NotANumberSets106ReplacingAReadFailureAndConsumesOnlyTheToken) {
+TEST(ReadReal, NotANumberSets106AndConsumesOnlyTheToken) {
   FakePlatformScope fake;
   fake->AddInput("12x rest\n");
   bool found;

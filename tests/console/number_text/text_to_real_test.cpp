@@ -9,6 +9,7 @@
 
 #include "console/number_text/text_to_real.h"
 #include "numeric/extended.h"
+#include "support/case_name.h"
 
 namespace prumer {
 namespace {
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GrammarCase{"INF", false}, GrammarCase{"Inf", false}, GrammarCase{"NAN", false},
                       GrammarCase{"12x", false}, GrammarCase{"1e5x", false}, GrammarCase{"5e5e5", false},
                       GrammarCase{"1e999x", false}, GrammarCase{"5\xC3\xA9", false},
-                      GrammarCase{"\x80", false}, GrammarCase{"e-", false}));
+                      GrammarCase{"\x80", false}, GrammarCase{"e-", false}),
+    [](const auto& info) { return testing::SpellText(info.param.token); });
 
 struct ValueCase {
   std::string token;
@@ -76,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"4e-324", 4.9406564584124654e-324}, ValueCase{"2e-324", 0.0},
                       ValueCase{"1e-400", 0.0}, ValueCase{"-1e-400", -0.0},
                       ValueCase{"123456789012345678", 123456789012345678.0},
-                      ValueCase{"18446744073709551615", 18446744073709551615.0}));
+                      ValueCase{"18446744073709551615", 18446744073709551615.0}),
+    [](const auto& info) { return testing::SpellText(info.param.token); });
 
 TEST(TextToReal, OneTenthIsOneDivisionOfOneByTen) {
   TextToRealResult r = TextToReal("0.1");
