@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "platform/platform.h"
+#include "platform/posix/read_write.h"
 #include "platform/status_codes.h"
 
 namespace prumer {
@@ -164,28 +165,11 @@ class PosixPlatform final : public Platform {
   }
 
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override {
-    for (;;) {
-      ssize_t n = read(static_cast<int>(handle), buffer, static_cast<std::size_t>(size));
-      if (n >= 0) return {static_cast<std::int32_t>(n), 0, false};
-      if (errno == EINTR) continue;
-      return {0, errno, errno == EPIPE};
-    }
+    return ReadDescriptor(static_cast<int>(handle), buffer, size);
   }
 
   std::int32_t Write(Handle handle, const void* data, std::int32_t size) override {
-    // The system may take fewer bytes than offered; the caller expects all.
-    const char* p = static_cast<const char*>(data);
-    std::size_t left = static_cast<std::size_t>(size);
-    while (left > 0) {
-      ssize_t n = write(static_cast<int>(handle), p, left);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-    return 0;
+    return WriteDescriptor(static_cast<int>(handle), data, size);
   }
 
   void CloseHandle(Handle handle) override { close(static_cast<int>(handle)); }
