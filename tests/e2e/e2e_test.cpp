@@ -90,6 +90,8 @@ std::vector<Case> HandleCases() {
       {"StdoutFullDevice", values, "", io(f.diskFull), 1, In::Pipe, Out::DevFull},
       {"StdoutFileCannotGrow", values, "", io(f.fileTooLarge), 1, In::Pipe, Out::FileTooLarge},
       {"StdoutPipeWithoutReader", values, "", io(f.brokenPipe), 1, In::Pipe, Out::BrokenPipe},
+      {"StdoutTerminalHungUp", values, "", io(f.hungUpTerminal), 1, In::Pipe, Out::HungUpTerminal},
+      {"StdinDirectory", "", kPrompt, io(f.directoryInput), 1, In::Directory},
       {"StderrClosedWithBadInput", "abc\n", kPrompt, "", 1, In::Pipe, Out::Pipe, Err::Closed},
       {"StderrClosedNormalRun", values, Normal(" 1.00000000000000E+0000", "1"), "", 0, In::Pipe, Out::Pipe,
        Err::Closed},

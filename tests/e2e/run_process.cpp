@@ -46,11 +46,23 @@ RunResult RunProcess(const Launch& launch) {
     tooLargeFd = mkstemp(tooLargePath);
     unlink(tooLargePath);
   }
+  int hungUpFd = -1;
+  if (launch.out == Out::HungUpTerminal) {
+    // A terminal whose other side has gone: writes to it fail.
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) std::abort();
+    hungUpFd = open(ptsname(master), O_RDWR | O_NOCTTY);
+    close(master);
+  }
 
   pid_t pid = fork();
   if (pid == 0) {
     if (launch.in == In::Pipe) {
       dup2(inPipe[0], 0);
+    } else if (launch.in == In::Directory) {
+      int fd = open("/", O_RDONLY | O_DIRECTORY);
+      dup2(fd, 0);
+      close(fd);
     } else {
       close(0);
     }
@@ -59,6 +71,7 @@ RunResult RunProcess(const Launch& launch) {
       case Out::SharedWithStderr:
       case Out::BrokenPipe: dup2(outPipe[1], 1); break;
       case Out::Closed: close(1); break;
+      case Out::HungUpTerminal: dup2(hungUpFd, 1); break;
       case Out::DevFull: {
         int fd = open("/dev/full", O_WRONLY);
         dup2(fd, 1);
@@ -90,6 +103,7 @@ RunResult RunProcess(const Launch& launch) {
   }
 
   if (tooLargeFd >= 0) close(tooLargeFd);
+  if (hungUpFd >= 0) close(hungUpFd);
   if (launch.in == In::Pipe) close(inPipe[0]);
   if (outPipe[1] >= 0) close(outPipe[1]);
   if (errPipe[1] >= 0) close(errPipe[1]);

@@ -6,8 +6,8 @@
 
 namespace prumer::e2e {
 
-enum class In { Pipe, Closed };
-enum class Out { Pipe, Closed, DevFull, FileTooLarge, BrokenPipe, SharedWithStderr };
+enum class In { Pipe, Closed, Directory };
+enum class Out { Pipe, Closed, DevFull, FileTooLarge, BrokenPipe, HungUpTerminal, SharedWithStderr };
 enum class Err { Pipe, Closed };
 
 struct Launch {

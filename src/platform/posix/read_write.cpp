@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "platform/posix/system_error_codes.h"
+
 namespace prumer {
 
 ReadOutcome ReadDescriptor(int fd, void* buffer, std::int32_t size) {
@@ -13,7 +15,8 @@ ReadOutcome ReadDescriptor(int fd, void* buffer, std::int32_t size) {
     if (n >= 0) return {static_cast<std::int32_t>(n), 0, false};
     int error = errno;
     if (error == EINTR) continue;
-    return {0, error, error == EPIPE};
+    if (error == EPIPE) return {0, kReadBrokenPipe, true};
+    return {0, WindowsErrorCode(error), false};
   }
 }
 
@@ -29,7 +32,7 @@ std::int32_t WriteDescriptor(int fd, const void* data, std::int32_t size) {
     }
     int error = errno;
     if (error == EINTR) continue;
-    return error;
+    return WindowsErrorCode(error);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 // One read or one write of a descriptor, as the platform layer reports it:
-// interrupted calls are repeated, and a failure carries its error code.
+// interrupted calls are repeated, and a failure carries the Windows system
+// error code for its errno.
 #pragma once
 
 #include <cstdint>
