@@ -26,6 +26,8 @@ struct Case {
   In inMode = In::Pipe;
   Out outMode = Out::Pipe;
   Err errMode = Err::Pipe;
+  int inputDelayMillis = 0;  // a producer that starts late
+  int outputDelayMillis = 0;  // a consumer that starts late
 };
 
 std::string Normal(const std::string& mean, const std::string& count) { return kPrompt + ReportLine(mean, count); }
@@ -84,7 +86,7 @@ std::vector<Case> HandleCases() {
   const PlatformFacts& f = Facts();
   auto io = [](int code) { return Report("EInOutError", "I/O error " + std::to_string(code) + "."); };
   const std::string values = "1\n-1\n\n";
-  return {
+  std::vector<Case> cases = {
       {"StdoutClosed", values, "", io(f.noOutputHandle), 1, In::Pipe, Out::Closed},
       {"StdinClosed", "", kPrompt, io(f.noInputHandle), 1, In::Closed},
       {"StdoutFullDevice", values, "", io(f.diskFull), 1, In::Pipe, Out::DevFull},
@@ -92,12 +94,26 @@ std::vector<Case> HandleCases() {
       {"StdoutPipeWithoutReader", values, "", io(f.brokenPipe), 1, In::Pipe, Out::BrokenPipe},
       {"StdoutTerminalHungUp", values, "", io(f.hungUpTerminal), 1, In::Pipe, Out::HungUpTerminal},
       {"StdinDirectory", "", kPrompt, io(f.directoryInput), 1, In::Directory},
+      // A non-blocking handle that is not ready yet is waited for, as a
+      // blocking one is.
+      {"StdinNonBlockingPipeEmptyAtFirst", "4\n5\n-1\n\n", Normal(" 4.50000000000000E+0000", "2"), "", 0,
+       In::NonBlockingPipe, Out::Pipe, Err::Pipe, 300},
+      {"StdoutNonBlockingPipeFullAtFirst", values, Normal(" 1.00000000000000E+0000", "1"), "", 0, In::Pipe,
+       Out::NonBlockingFullPipe, Err::Pipe, 0, 300},
       {"StderrClosedWithBadInput", "abc\n", kPrompt, "", 1, In::Pipe, Out::Pipe, Err::Closed},
       {"StderrClosedNormalRun", values, Normal(" 1.00000000000000E+0000", "1"), "", 0, In::Pipe, Out::Pipe,
        Err::Closed},
       {"OneFilePromptBeforeReport", "abc\n", kPrompt + Report("EInOutError", kInvalid), "", 1, In::Pipe,
        Out::SharedWithStderr},
   };
+  // A console has no non-blocking mode. Under Wine the terminal belongs to
+  // Wine's own console, which takes the typed CR as Enter only once it has
+  // switched the terminal to raw mode.
+  if (!f.windows) {
+    cases.push_back({"StdinNonBlockingTerminal", "4\r5\r-1\r\r", Normal(" 4.50000000000000E+0000", "2"), "", 0,
+                     In::NonBlockingTerminal, Out::Pipe, Err::Pipe, 300});
+  }
+  return cases;
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -112,6 +128,8 @@ TEST_P(RunTest, GivesExactlyTheseBytesAndExitCode) {
   launch.in = c.inMode;
   launch.out = c.outMode;
   launch.err = c.errMode;
+  launch.inputDelayMillis = c.inputDelayMillis;
+  launch.outputDelayMillis = c.outputDelayMillis;
   RunResult r = RunProcess(launch);
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.signal, 0);

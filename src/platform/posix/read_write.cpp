@@ -1,6 +1,7 @@
 #include "platform/posix/read_write.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,12 +10,33 @@
 
 namespace prumer {
 
+namespace {
+
+bool NotReady(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+// Waits until a descriptor that refused with EAGAIN can go on, as a blocking
+// one would have; 0, or the code of a failed wait. A hang-up or an error
+// state counts as ready: the repeated call then reports what it is.
+std::int32_t WaitUntilReady(int fd, short events) {
+  pollfd p{fd, events, 0};
+  for (;;) {
+    if (poll(&p, 1, -1) >= 0) return 0;
+    if (errno != EINTR) return WindowsErrorCode(errno);
+  }
+}
+
+}  // namespace
+
 ReadOutcome ReadDescriptor(int fd, void* buffer, std::int32_t size) {
   for (;;) {
     ssize_t n = read(fd, buffer, static_cast<std::size_t>(size));
     if (n >= 0) return {static_cast<std::int32_t>(n), 0, false};
     int error = errno;
     if (error == EINTR) continue;
+    if (NotReady(error)) {
+      if (std::int32_t failed = WaitUntilReady(fd, POLLIN)) return {0, failed, false};
+      continue;
+    }
     if (error == EPIPE) return {0, kReadBrokenPipe, true};
     return {0, WindowsErrorCode(error), false};
   }
@@ -32,6 +54,10 @@ std::int32_t WriteDescriptor(int fd, const void* data, std::int32_t size) {
     }
     int error = errno;
     if (error == EINTR) continue;
+    if (NotReady(error)) {
+      if (std::int32_t failed = WaitUntilReady(fd, POLLOUT)) return failed;
+      continue;
+    }
     return WindowsErrorCode(error);
   }
   return 0;

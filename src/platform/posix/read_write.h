@@ -1,6 +1,7 @@
 // One read or one write of a descriptor, as the platform layer reports it:
-// interrupted calls are repeated, and a failure carries the Windows system
-// error code for its errno.
+// interrupted calls are repeated, a descriptor that is not ready (a
+// non-blocking pipe or terminal) is waited for, and a failure carries the
+// Windows system error code for its errno.
 #pragma once
 
 #include <cstdint>

@@ -8,8 +8,8 @@ namespace {
 
 // Each errno that a read or write of a standard handle can give, with the
 // Windows code that the same condition gets there. Socket conditions take the
-// Windows Sockets code. EINTR is absent: an interrupted read or write is
-// repeated, never reported.
+// Windows Sockets code. EINTR and EAGAIN are absent: the reads and writes
+// repeat the call or wait for the descriptor, so they are never reported.
 constexpr SystemErrorRow kRows[] = {
     {EISDIR, 1},        // ERROR_INVALID_FUNCTION, what a read of a directory handle gives
     {EPERM, 5},         // ERROR_ACCESS_DENIED
