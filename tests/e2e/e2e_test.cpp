@@ -1,6 +1,11 @@
 // The program as a process: standard input, output, error and exit code, case by case.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <random>
 #include <string>
@@ -165,6 +170,54 @@ TEST(Locations, EachCheckHasItsOwnPlaceAndKeepsItAcrossRuns) {
   EXPECT_NE(storeOfValue, insideRead);
   EXPECT_NE(storeOfSum, insideRead);
   EXPECT_EQ(LocationOf("-1e309\n"), storeOfValue);
+}
+
+// A copy of the program under another file name, removed again.
+class ProgramCopy {
+ public:
+  explicit ProgramCopy(const std::string& fileName) {
+    char pattern[] = "/tmp/prumer-e2e-name-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    path_ = dir_ + "/" + fileName;
+    std::ifstream from(ProgramCommand().back(), std::ios::binary);
+    std::ofstream(path_, std::ios::binary) << from.rdbuf();
+    chmod(path_.c_str(), 0755);
+  }
+  ~ProgramCopy() {
+    unlink(path_.c_str());
+    rmdir(dir_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string dir_, path_;
+};
+
+TEST(ModuleName, AFileNameOutsideAsciiIsDecodedOnce) {
+  struct NameCase {
+    std::string fileName;
+    std::string shown;  // as the report's encoding gives it
+  };
+  std::vector<NameCase> cases;
+  if (Facts().windows) {
+    // The OEM code page under Wine's default locale (437) lacks u with ring
+    // and e with caron; the conversion gives their closest letters.
+    cases.push_back({"pr\u016Fm\u011Br.exe", "prumer.exe"});
+  } else {
+    cases.push_back({"pr\u016Fm\u011Br", "pr\u016Fm\u011Br"});
+    cases.push_back({"pr\xFFmer", "pr\uFFFDmer"});  // not UTF-8: one replacement character
+  }
+  for (const NameCase& c : cases) {
+    ProgramCopy copy(c.fileName);
+    Launch launch;
+    launch.argv = ProgramCommand(copy.path());
+    launch.input = "abc\n";
+    RunResult r = RunProcess(launch);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 1);
+    std::string expected = "Exception EInOutError in module " + c.shown + " at ########.\r\n" + kInvalid + "\r\n\r\n";
+    EXPECT_TRUE(MatchesWithLocation(r.err, expected)) << ::testing::PrintToString(r.err);
+  }
 }
 
 TEST(RandomInput, TenMegabytesOfBytesEndInAReportOrANormalRun) {

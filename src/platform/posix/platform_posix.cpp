@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "platform/platform.h"
+#include "platform/posix/file_name_text.h"
 #include "platform/posix/read_write.h"
 #include "platform/status_codes.h"
 
@@ -26,10 +27,8 @@ constexpr std::uint32_t kUtf8CodePage = 65001;
 void CopyBaseName(const char* path, ModuleInfo& info) {
   const char* base = std::strrchr(path, '/');
   base = base != nullptr ? base + 1 : path;
-  int n = 0;
-  for (; base[n] != '\0' && n < kModuleNameMax; ++n) info.name[n] = static_cast<unsigned char>(base[n]);
-  info.name[n] = 0;
-  info.nameLength = n;
+  info.nameLength = DecodeFileName(base, info.name, kModuleNameMax);
+  info.name[info.nameLength] = 0;
 }
 
 void ExecutablePath(char* path, std::size_t capacity) {
