@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -220,6 +221,65 @@ RunResult RunProcess(const Launch& launch) {
   }
   if (terminalMaster >= 0) close(terminalMaster);
   if (filled > 0 && result.out.compare(0, filled, std::string(filled, 'x')) == 0) result.out.erase(0, filled);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return result;
+}
+
+RunResult SignalWhileWaiting(const std::vector<std::string>& argv, const std::string& text, int signal,
+                             int timeoutSeconds) {
+  int terminal = -1;
+  int master = OpenTerminal(terminal);
+  int input[2], error[2];
+  if (pipe(input) != 0 || pipe(error) != 0) std::abort();
+  pid_t pid = fork();
+  if (pid == 0) {
+    termios t;
+    tcgetattr(terminal, &t);
+    cfmakeraw(&t);  // the bytes as written
+    tcsetattr(terminal, TCSANOW, &t);
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    dup2(input[0], 0);
+    dup2(terminal, 1);
+    dup2(error[1], 2);
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(terminal);
+  close(input[0]);
+  close(error[1]);
+  RunResult result;
+  double deadline = Now() + timeoutSeconds;
+  while (result.out.find(text) == std::string::npos) {
+    double left = deadline - Now();
+    pollfd p{master, POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, static_cast<int>(left * 1000) + 1) <= 0) break;
+    char buffer[256];
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    result.out.append(buffer, static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  if (result.out.find(text) != std::string::npos) {
+    kill(pid, signal);
+    while (waitpid(pid, &status, WNOHANG) == 0 && Now() < deadline) usleep(1000);
+  }
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    result.timedOut = true;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  SetNonBlocking(error[0]);
+  char buffer[4096];
+  for (ssize_t n; (n = read(error[0], buffer, sizeof buffer)) > 0;) result.err.append(buffer, static_cast<std::size_t>(n));
+  close(error[0]);
+  close(input[1]);
+  close(master);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return result;

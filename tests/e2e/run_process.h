@@ -37,6 +37,13 @@ struct RunResult {
 
 RunResult RunProcess(const Launch& launch);
 
+// Starts a program with standard output on a terminal and standard input an
+// empty pipe held open, waits until the terminal shows text (the program then
+// waits for input), sends it the signal and tells how it ended; out is what
+// the terminal showed.
+RunResult SignalWhileWaiting(const std::vector<std::string>& argv, const std::string& text, int signal,
+                             int timeoutSeconds = 20);
+
 // Splits a launcher command line ("wine", "qemu-aarch64 -L /usr/...") into words.
 std::vector<std::string> SplitWords(const std::string& text);
 

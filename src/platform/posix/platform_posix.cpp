@@ -10,10 +10,12 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <initializer_list>
 
 #include "platform/platform.h"
+#include "platform/posix/fault_signals.h"
 #include "platform/posix/file_name_text.h"
 #include "platform/posix/read_write.h"
 #include "platform/status_codes.h"
@@ -73,19 +75,6 @@ FaultCallback faultCallback = nullptr;
 std::uintptr_t stackLow = 0;
 alignas(16) unsigned char alternateStack[1 << 16];
 
-std::uint32_t FloatStatus(int code) {
-  switch (code) {
-    case FPE_INTDIV: return status::kIntegerDivideByZero;
-    case FPE_INTOVF: return status::kIntegerOverflow;
-    case FPE_FLTDIV: return status::kFloatDivideByZero;
-    case FPE_FLTOVF: return status::kFloatOverflow;
-    case FPE_FLTUND: return status::kFloatUnderflow;
-    case FPE_FLTRES: return status::kFloatInexactResult;
-    case FPE_FLTSUB: return status::kArrayBoundsExceeded;
-    default: return status::kFloatInvalidOperation;  // invalid operation, and an arithmetic signal sent from outside
-  }
-}
-
 const void* CodeAddress(void* context) {
   auto* uc = static_cast<ucontext_t*>(context);
 #if defined(__x86_64__)
@@ -130,11 +119,19 @@ bool IsWrite(void* context) {
 }
 
 void OnFault(int signal, siginfo_t* info, void* context) {
+  if (!RaisedBySystem(info->si_code)) {
+    // Sent by a process: its default action ends the program, as it would
+    // any program. Raised again, it takes effect when this handler returns
+    // at the latest.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
   FaultRecord record{0, CodeAddress(context), {0, 0}};
   auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   switch (signal) {
-    case SIGFPE: record.statusCode = FloatStatus(info->si_code); break;
-    case SIGILL: record.statusCode = status::kPrivilegedInstruction; break;
+    case SIGFPE: record.statusCode = ArithmeticFaultStatus(info->si_code); break;
+    case SIGILL: record.statusCode = IllegalInstructionStatus(info->si_code); break;
     default:
       // A fault just below the lowest stack address is the stack running out.
       if (stackLow != 0 && address < stackLow + 65536 && address + (1u << 20) >= stackLow) {
