@@ -13,7 +13,7 @@ enum class HandleKind { CharDevice, Other, Unknown };
 
 struct ReadOutcome {
   std::int32_t count;  // bytes that arrived; 0 is the end of input
-  std::int32_t error;  // 0, or the system's error code
+  std::int32_t error;  // 0, or a Windows system error code (the POSIX backend translates errno)
   bool brokenPipe;     // the writing end has gone: the stream treats it as the end
 };
 
@@ -43,7 +43,7 @@ class Platform {
   virtual bool GetStdHandle(StdHandleId which, Handle& handle) = 0;
   virtual HandleKind GetFileType(Handle handle) = 0;
   virtual ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) = 0;
-  // 0, or the system's error code.
+  // 0, or a Windows system error code, as for Read.
   virtual std::int32_t Write(Handle handle, const void* data, std::int32_t size) = 0;
   virtual void CloseHandle(Handle handle) = 0;
   // A write to a pipe without a reader must fail with an error code like any

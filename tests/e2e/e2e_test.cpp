@@ -1,6 +1,11 @@
 // The program as a process: standard input, output, error and exit code, case by case.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <random>
 #include <string>
@@ -26,6 +31,8 @@ struct Case {
   In inMode = In::Pipe;
   Out outMode = Out::Pipe;
   Err errMode = Err::Pipe;
+  int inputDelayMillis = 0;  // a producer that starts late
+  int outputDelayMillis = 0;  // a consumer that starts late
 };
 
 std::string Normal(const std::string& mean, const std::string& count) { return kPrompt + ReportLine(mean, count); }
@@ -84,18 +91,34 @@ std::vector<Case> HandleCases() {
   const PlatformFacts& f = Facts();
   auto io = [](int code) { return Report("EInOutError", "I/O error " + std::to_string(code) + "."); };
   const std::string values = "1\n-1\n\n";
-  return {
+  std::vector<Case> cases = {
       {"StdoutClosed", values, "", io(f.noOutputHandle), 1, In::Pipe, Out::Closed},
       {"StdinClosed", "", kPrompt, io(f.noInputHandle), 1, In::Closed},
       {"StdoutFullDevice", values, "", io(f.diskFull), 1, In::Pipe, Out::DevFull},
       {"StdoutFileCannotGrow", values, "", io(f.fileTooLarge), 1, In::Pipe, Out::FileTooLarge},
       {"StdoutPipeWithoutReader", values, "", io(f.brokenPipe), 1, In::Pipe, Out::BrokenPipe},
+      {"StdoutTerminalHungUp", values, "", io(f.hungUpTerminal), 1, In::Pipe, Out::HungUpTerminal},
+      {"StdinDirectory", "", kPrompt, io(f.directoryInput), 1, In::Directory},
+      // A non-blocking handle that is not ready yet is waited for, as a
+      // blocking one is.
+      {"StdinNonBlockingPipeEmptyAtFirst", "4\n5\n-1\n\n", Normal(" 4.50000000000000E+0000", "2"), "", 0,
+       In::NonBlockingPipe, Out::Pipe, Err::Pipe, 300},
+      {"StdoutNonBlockingPipeFullAtFirst", values, Normal(" 1.00000000000000E+0000", "1"), "", 0, In::Pipe,
+       Out::NonBlockingFullPipe, Err::Pipe, 0, 300},
       {"StderrClosedWithBadInput", "abc\n", kPrompt, "", 1, In::Pipe, Out::Pipe, Err::Closed},
       {"StderrClosedNormalRun", values, Normal(" 1.00000000000000E+0000", "1"), "", 0, In::Pipe, Out::Pipe,
        Err::Closed},
       {"OneFilePromptBeforeReport", "abc\n", kPrompt + Report("EInOutError", kInvalid), "", 1, In::Pipe,
        Out::SharedWithStderr},
   };
+  // A console has no non-blocking mode. Under Wine the terminal belongs to
+  // Wine's own console, which takes the typed CR as Enter only once it has
+  // switched the terminal to raw mode.
+  if (!f.windows) {
+    cases.push_back({"StdinNonBlockingTerminal", "4\r5\r-1\r\r", Normal(" 4.50000000000000E+0000", "2"), "", 0,
+                     In::NonBlockingTerminal, Out::Pipe, Err::Pipe, 300});
+  }
+  return cases;
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -110,6 +133,8 @@ TEST_P(RunTest, GivesExactlyTheseBytesAndExitCode) {
   launch.in = c.inMode;
   launch.out = c.outMode;
   launch.err = c.errMode;
+  launch.inputDelayMillis = c.inputDelayMillis;
+  launch.outputDelayMillis = c.outputDelayMillis;
   RunResult r = RunProcess(launch);
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.signal, 0);
@@ -145,6 +170,54 @@ TEST(Locations, EachCheckHasItsOwnPlaceAndKeepsItAcrossRuns) {
   EXPECT_NE(storeOfValue, insideRead);
   EXPECT_NE(storeOfSum, insideRead);
   EXPECT_EQ(LocationOf("-1e309\n"), storeOfValue);
+}
+
+// A copy of the program under another file name, removed again.
+class ProgramCopy {
+ public:
+  explicit ProgramCopy(const std::string& fileName) {
+    char pattern[] = "/tmp/prumer-e2e-name-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    path_ = dir_ + "/" + fileName;
+    std::ifstream from(ProgramCommand().back(), std::ios::binary);
+    std::ofstream(path_, std::ios::binary) << from.rdbuf();
+    chmod(path_.c_str(), 0755);
+  }
+  ~ProgramCopy() {
+    unlink(path_.c_str());
+    rmdir(dir_.c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string dir_, path_;
+};
+
+TEST(ModuleName, AFileNameOutsideAsciiIsDecodedOnce) {
+  struct NameCase {
+    std::string fileName;
+    std::string shown;  // as the report's encoding gives it
+  };
+  std::vector<NameCase> cases;
+  if (Facts().windows) {
+    // The OEM code page under Wine's default locale (437) lacks u with ring
+    // and e with caron; the conversion gives their closest letters.
+    cases.push_back({"pr\u016Fm\u011Br.exe", "prumer.exe"});
+  } else {
+    cases.push_back({"pr\u016Fm\u011Br", "pr\u016Fm\u011Br"});
+    cases.push_back({"pr\xFFmer", "pr\uFFFDmer"});  // not UTF-8: one replacement character
+  }
+  for (const NameCase& c : cases) {
+    ProgramCopy copy(c.fileName);
+    Launch launch;
+    launch.argv = ProgramCommand(copy.path());
+    launch.input = "abc\n";
+    RunResult r = RunProcess(launch);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 1);
+    std::string expected = "Exception EInOutError in module " + c.shown + " at ########.\r\n" + kInvalid + "\r\n\r\n";
+    EXPECT_TRUE(MatchesWithLocation(r.err, expected)) << ::testing::PrintToString(r.err);
+  }
 }
 
 TEST(RandomInput, TenMegabytesOfBytesEndInAReportOrANormalRun) {

@@ -47,9 +47,7 @@ const Synthesized kSynthesized[] = {
     SYNTHESIZED("fpe-intdiv", SIGFPE, FPE_INTDIV, STATUS_INTEGER_DIVIDE_BY_ZERO),
     SYNTHESIZED("fpe-intovf", SIGFPE, FPE_INTOVF, STATUS_INTEGER_OVERFLOW),
     SYNTHESIZED("ill", SIGILL, ILL_PRVOPC, STATUS_PRIVILEGED_INSTRUCTION),
-#if defined(_WIN32)
-    SYNTHESIZED("external", 0, 0, 0xC000001D),
-#endif
+    SYNTHESIZED("external", SIGILL, ILL_ILLOPC, 0xC000001D),  // an illegal instruction has no class of its own
 };
 
 void Raise(const Synthesized& fault) {

@@ -1,6 +1,8 @@
 // Each kind of processor or system fault, injected into a program that links the failure route.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -35,6 +37,7 @@ std::vector<FaultCase> FaultCases() {
       {"fpe-inexact", "EInvalidOp", "Invalid floating point operation.", true},
       {"fpe-intdiv", "EDivByZero", "Division by zero.", true},
       {"ill", "EPrivilege", "Privileged instruction.", true},
+      {"external", "EExternalException", "External exception C000001D.", true},
       {"stack-overflow", "EStackOverflow", "Stack overflow."},
       {"out-of-memory", "EOutOfMemory", "Out of memory."},
   };
@@ -49,9 +52,6 @@ std::vector<FaultCase> FaultCases() {
   cases.push_back({"x87-overflow", "EOverflow", "Floating point overflow."});
   cases.push_back({"integer-divide", "EDivByZero", "Division by zero."});
 #endif
-  if (Facts().windows) {
-    cases.push_back({"external", "EExternalException", "External exception C000001D.", true});
-  }
   return cases;
 }
 
@@ -100,6 +100,27 @@ TEST(AccessViolation, NamesTheModuleTheAccessAndTheDataAddress) {
     std::string expectTail = tail.substr(1);
     EXPECT_NE(r.err.find(".\r\nAccess violation at address "), std::string::npos) << r.err;
     EXPECT_EQ(r.err.substr(r.err.size() - expectTail.size()), expectTail) << r.err;
+  }
+}
+
+// qemu-user announces a guest that a signal ends with a line of its own on
+// standard error; the rest is the program's.
+std::string WithoutEmulatorNote(const std::string& err) {
+  const std::string note = "qemu: uncaught target signal ";
+  if (err.compare(0, note.size(), note) != 0) return err;
+  std::size_t end = err.find('\n');
+  return end == std::string::npos ? "" : err.substr(end + 1);
+}
+
+// A fault signal that another process sends is no fault of the program: the
+// program ends by the signal, as any program would, and reports nothing.
+TEST(SignalFromAnotherProcess, EndsTheProgramByThatSignalWithoutAReport) {
+  if (Facts().windows) GTEST_SKIP() << "Windows has no signals that one process sends another";
+  for (int signal : {SIGSEGV, SIGFPE, SIGILL, SIGBUS}) {
+    RunResult r = SignalWhileWaiting(ProgramCommand(), kPrompt, signal);
+    ASSERT_FALSE(r.timedOut) << "signal " << signal << ", terminal: " << ::testing::PrintToString(r.out);
+    EXPECT_EQ(r.signal, signal);
+    EXPECT_EQ(WithoutEmulatorNote(r.err), "") << "signal " << signal;
   }
 }
 

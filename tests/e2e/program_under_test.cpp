@@ -23,15 +23,45 @@ std::vector<std::string> FaultInjectorCommand() {
   return ProgramCommand(Env("PRUMER_E2E_FAULT_INJECTOR", PRUMER_FAULT_INJECTOR_PATH));
 }
 
-// Linux error codes are errno values. The Windows column is what the program
-// meets under Wine, whose handles for closed descriptors still exist and fail
-// on use rather than being absent as on a bare Windows console.
+// The Linux column holds the codes that Windows documents for each case;
+// the Windows columns hold what the program meets under Wine where that
+// differs, noted beside each.
 const PlatformFacts& Facts() {
   static const PlatformFacts linux{
-      "prumer", "fault_injector", "libc.so.6", false, static_cast<int>(sizeof(void*) * 2), 105, 28, 32, 27, 104};
-  static const PlatformFacts windows{"prumer.exe", "fault_injector.exe", "kernelbase.dll", true, 8, 6, 112, 233, 31, 1};
-  static const PlatformFacts windows64{
-      "prumer.exe", "fault_injector.exe", "kernelbase.dll", true, 16, 6, 112, 233, 31, 1};
+      .module = "prumer",
+      .injectorModule = "fault_injector",
+      .systemModule = "libc.so.6",
+      .windows = false,
+      .pointerDigits = static_cast<int>(sizeof(void*) * 2),
+      .noOutputHandle = 105,
+      .noInputHandle = 104,
+      .diskFull = 112,        // ERROR_DISK_FULL
+      .brokenPipe = 232,      // ERROR_NO_DATA
+      .fileTooLarge = 223,    // ERROR_FILE_TOO_LARGE
+      .directoryInput = 1,    // ERROR_INVALID_FUNCTION
+      .hungUpTerminal = 1117  // ERROR_IO_DEVICE
+  };
+  static const PlatformFacts windows{
+      .module = "prumer.exe",
+      .injectorModule = "fault_injector.exe",
+      .systemModule = "kernelbase.dll",
+      .windows = true,
+      .pointerDigits = 8,
+      // Wine gives the closed descriptors handles that fail on use, where a
+      // bare Windows console has none (105 and 104).
+      .noOutputHandle = 6,  // ERROR_INVALID_HANDLE
+      .noInputHandle = 1,   // ERROR_INVALID_FUNCTION
+      .diskFull = 112,
+      .brokenPipe = 233,    // Wine; Windows documents 232, ERROR_NO_DATA
+      .fileTooLarge = 31,   // Wine's ERROR_GEN_FAILURE for EFBIG
+      .directoryInput = 1,
+      .hungUpTerminal = 21  // Wine's ERROR_NOT_READY for EIO
+  };
+  static const PlatformFacts windows64 = [] {
+    PlatformFacts facts = windows;
+    facts.pointerDigits = 16;
+    return facts;
+  }();
   std::string platform = Env("PRUMER_E2E_PLATFORM", "linux");
   return platform == "windows64" ? windows64 : platform == "windows" ? windows : linux;
 }

@@ -8,17 +8,20 @@
 
 namespace prumer::e2e {
 
+// The error codes are Windows system error codes on every platform.
 struct PlatformFacts {
   std::string module;  // the module name the report shows
   std::string injectorModule;
   std::string systemModule;  // where a fault raised by a system call is located
   bool windows;
-  int pointerDigits;   // hexadecimal digits of an address in a message
-  int noOutputHandle;  // a closed standard output
-  int diskFull;        // error code of a write to a full device
-  int brokenPipe;      // error code of a write to a pipe without reader
-  int fileTooLarge;    // error code of a write past the file size limit
-  int noInputHandle;   // a closed standard input
+  int pointerDigits;     // hexadecimal digits of an address in a message
+  int noOutputHandle;    // a closed standard output
+  int noInputHandle;     // a closed standard input
+  int diskFull;          // a write to a full device
+  int brokenPipe;        // a write to a pipe without reader
+  int fileTooLarge;      // a write past the file size limit
+  int directoryInput;    // a read of a directory
+  int hungUpTerminal;    // a write to a terminal that has been hung up
 };
 
 // From PRUMER_E2E_PROGRAM, PRUMER_E2E_LAUNCHER and PRUMER_E2E_PLATFORM,

@@ -5,9 +5,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,16 @@ double Now() {
 
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+// A new pseudo-terminal in its default modes: its master, and its other side
+// in terminal.
+int OpenTerminal(int& terminal) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) std::abort();
+  terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  if (terminal < 0) std::abort();
+  return master;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitWords(const std::string& text) {
@@ -36,8 +48,10 @@ std::vector<std::string> SplitWords(const std::string& text) {
 
 RunResult RunProcess(const Launch& launch) {
   int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
-  if (launch.in == In::Pipe && pipe(inPipe) != 0) std::abort();
-  bool captureOut = launch.out == Out::Pipe || launch.out == Out::SharedWithStderr || launch.out == Out::BrokenPipe;
+  bool inPipeMode = launch.in == In::Pipe || launch.in == In::NonBlockingPipe;
+  if (inPipeMode && pipe(inPipe) != 0) std::abort();
+  bool captureOut = launch.out == Out::Pipe || launch.out == Out::SharedWithStderr || launch.out == Out::BrokenPipe ||
+                    launch.out == Out::NonBlockingFullPipe;
   if (captureOut && pipe(outPipe) != 0) std::abort();
   if (launch.err == Err::Pipe && launch.out != Out::SharedWithStderr && pipe(errPipe) != 0) std::abort();
   char tooLargePath[] = "/tmp/prumer-e2e-XXXXXX";
@@ -46,19 +60,42 @@ RunResult RunProcess(const Launch& launch) {
     tooLargeFd = mkstemp(tooLargePath);
     unlink(tooLargePath);
   }
+  int hungUpFd = -1;
+  if (launch.out == Out::HungUpTerminal) {
+    // A terminal whose other side has gone: writes to it fail.
+    int master = OpenTerminal(hungUpFd);
+    close(master);
+  }
+  int terminalMaster = -1, terminalFd = -1;
+  if (launch.in == In::NonBlockingTerminal) terminalMaster = OpenTerminal(terminalFd);
+  std::size_t filled = 0;
+  if (launch.out == Out::NonBlockingFullPipe) {
+    SetNonBlocking(outPipe[1]);
+    const std::string block(4096, 'x');
+    for (ssize_t k; (k = write(outPipe[1], block.data(), block.size())) > 0;) filled += static_cast<std::size_t>(k);
+  }
 
   pid_t pid = fork();
   if (pid == 0) {
-    if (launch.in == In::Pipe) {
+    if (inPipeMode) {
       dup2(inPipe[0], 0);
+    } else if (launch.in == In::NonBlockingTerminal) {
+      dup2(terminalFd, 0);
+    } else if (launch.in == In::Directory) {
+      int fd = open("/", O_RDONLY | O_DIRECTORY);
+      dup2(fd, 0);
+      close(fd);
     } else {
       close(0);
     }
+    if (launch.in == In::NonBlockingPipe || launch.in == In::NonBlockingTerminal) SetNonBlocking(0);
     switch (launch.out) {
       case Out::Pipe:
       case Out::SharedWithStderr:
+      case Out::NonBlockingFullPipe:
       case Out::BrokenPipe: dup2(outPipe[1], 1); break;
       case Out::Closed: close(1); break;
+      case Out::HungUpTerminal: dup2(hungUpFd, 1); break;
       case Out::DevFull: {
         int fd = open("/dev/full", O_WRONLY);
         dup2(fd, 1);
@@ -90,7 +127,9 @@ RunResult RunProcess(const Launch& launch) {
   }
 
   if (tooLargeFd >= 0) close(tooLargeFd);
-  if (launch.in == In::Pipe) close(inPipe[0]);
+  if (hungUpFd >= 0) close(hungUpFd);
+  if (terminalFd >= 0) close(terminalFd);
+  if (inPipeMode) close(inPipe[0]);
   if (outPipe[1] >= 0) close(outPipe[1]);
   if (errPipe[1] >= 0) close(errPipe[1]);
   if (launch.out == Out::BrokenPipe) {
@@ -100,40 +139,47 @@ RunResult RunProcess(const Launch& launch) {
 
   RunResult result;
   std::size_t written = 0;
-  int inFd = launch.in == In::Pipe ? inPipe[1] : -1;
+  // A terminal stays open until the program has ended: closing it would hang
+  // it up and drop the input not read yet.
+  int inFd = inPipeMode ? inPipe[1] : terminalMaster;
+  auto endInput = [&] {
+    if (inFd != terminalMaster) close(inFd);
+    inFd = -1;
+  };
   if (inFd >= 0) {
     signal(SIGPIPE, SIG_IGN);
     SetNonBlocking(inFd);
-    if (launch.input.empty()) {
-      close(inFd);
-      inFd = -1;
-    }
+    if (launch.input.empty()) endInput();
   }
   int outFd = outPipe[0], errFd = errPipe[0];
-  double deadline = Now() + launch.timeoutSeconds;
+  double start = Now();
+  double deadline = start + launch.timeoutSeconds;
+  double inputAt = start + launch.inputDelayMillis / 1000.0;
+  double outputAt = start + launch.outputDelayMillis / 1000.0;
   while (outFd >= 0 || errFd >= 0 || inFd >= 0) {
-    pollfd fds[3];
-    int n = 0;
-    if (inFd >= 0) fds[n++] = {inFd, POLLOUT, 0};
-    if (outFd >= 0) fds[n++] = {outFd, POLLIN, 0};
-    if (errFd >= 0) fds[n++] = {errFd, POLLIN, 0};
-    double left = deadline - Now();
+    double now = Now();
+    double left = deadline - now;
     if (left <= 0) {
       result.timedOut = true;
       kill(pid, SIGKILL);
       break;
     }
-    if (poll(fds, static_cast<nfds_t>(n), static_cast<int>(left * 1000) + 1) < 0 && errno != EINTR) break;
+    double wait = left;
+    pollfd fds[3];
+    int n = 0;
+    if (inFd >= 0 && now < inputAt) wait = std::min(wait, inputAt - now);
+    if (inFd >= 0 && now >= inputAt) fds[n++] = {inFd, POLLOUT, 0};
+    if (outFd >= 0 && now < outputAt) wait = std::min(wait, outputAt - now);
+    if (outFd >= 0 && now >= outputAt) fds[n++] = {outFd, POLLIN, 0};
+    if (errFd >= 0) fds[n++] = {errFd, POLLIN, 0};
+    if (poll(fds, static_cast<nfds_t>(n), static_cast<int>(wait * 1000) + 1) < 0 && errno != EINTR) break;
     for (int i = 0; i < n; ++i) {
       if (fds[i].revents == 0) continue;
       if (fds[i].fd == inFd) {
         ssize_t k = write(inFd, launch.input.data() + written, launch.input.size() - written);
         if (k > 0) written += static_cast<std::size_t>(k);
         if (k < 0 && errno != EAGAIN) written = launch.input.size();  // the child stopped reading
-        if (written == launch.input.size()) {
-          close(inFd);
-          inFd = -1;
-        }
+        if (written == launch.input.size()) endInput();
         continue;
       }
       char buffer[65536];
@@ -151,8 +197,8 @@ RunResult RunProcess(const Launch& launch) {
     if (outFd < 0 && errFd < 0 && inFd >= 0) {
       int status;
       if (waitpid(pid, &status, WNOHANG) == pid) {
-        close(inFd);
-        inFd = -1;
+        endInput();
+        if (terminalMaster >= 0) close(terminalMaster);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         return result;
@@ -160,7 +206,7 @@ RunResult RunProcess(const Launch& launch) {
       usleep(1000);
     }
   }
-  if (inFd >= 0) close(inFd);
+  if (inFd >= 0) endInput();
   if (outFd >= 0) close(outFd);
   if (errFd >= 0) close(errFd);
   int status = 0;
@@ -173,6 +219,67 @@ RunResult RunProcess(const Launch& launch) {
     }
     usleep(1000);
   }
+  if (terminalMaster >= 0) close(terminalMaster);
+  if (filled > 0 && result.out.compare(0, filled, std::string(filled, 'x')) == 0) result.out.erase(0, filled);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return result;
+}
+
+RunResult SignalWhileWaiting(const std::vector<std::string>& argv, const std::string& text, int signal,
+                             int timeoutSeconds) {
+  int terminal = -1;
+  int master = OpenTerminal(terminal);
+  int input[2], error[2];
+  if (pipe(input) != 0 || pipe(error) != 0) std::abort();
+  pid_t pid = fork();
+  if (pid == 0) {
+    termios t;
+    tcgetattr(terminal, &t);
+    cfmakeraw(&t);  // the bytes as written
+    tcsetattr(terminal, TCSANOW, &t);
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    dup2(input[0], 0);
+    dup2(terminal, 1);
+    dup2(error[1], 2);
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(terminal);
+  close(input[0]);
+  close(error[1]);
+  RunResult result;
+  double deadline = Now() + timeoutSeconds;
+  while (result.out.find(text) == std::string::npos) {
+    double left = deadline - Now();
+    pollfd p{master, POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, static_cast<int>(left * 1000) + 1) <= 0) break;
+    char buffer[256];
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    result.out.append(buffer, static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  if (result.out.find(text) != std::string::npos) {
+    kill(pid, signal);
+    while (waitpid(pid, &status, WNOHANG) == 0 && Now() < deadline) usleep(1000);
+  }
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    result.timedOut = true;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  SetNonBlocking(error[0]);
+  char buffer[4096];
+  for (ssize_t n; (n = read(error[0], buffer, sizeof buffer)) > 0;) result.err.append(buffer, static_cast<std::size_t>(n));
+  close(error[0]);
+  close(input[1]);
+  close(master);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   return result;

@@ -6,8 +6,12 @@
 
 namespace prumer::e2e {
 
-enum class In { Pipe, Closed };
-enum class Out { Pipe, Closed, DevFull, FileTooLarge, BrokenPipe, SharedWithStderr };
+// NonBlocking*: the handle is in O_NONBLOCK mode, as another program sharing
+// it may leave it. A terminal gets its input as typed, Enter being CR.
+enum class In { Pipe, Closed, Directory, NonBlockingPipe, NonBlockingTerminal };
+// NonBlockingFullPipe: a non-blocking pipe that is full when the program
+// starts; the filling bytes are not part of the result.
+enum class Out { Pipe, Closed, DevFull, FileTooLarge, BrokenPipe, HungUpTerminal, NonBlockingFullPipe, SharedWithStderr };
 enum class Err { Pipe, Closed };
 
 struct Launch {
@@ -17,6 +21,10 @@ struct Launch {
   Out out = Out::Pipe;
   Err err = Err::Pipe;
   int timeoutSeconds = 20;
+  // The input is offered, and the output taken, only this long after the
+  // start: the program meets an empty or a full handle first.
+  int inputDelayMillis = 0;
+  int outputDelayMillis = 0;
 };
 
 struct RunResult {
@@ -28,6 +36,13 @@ struct RunResult {
 };
 
 RunResult RunProcess(const Launch& launch);
+
+// Starts a program with standard output on a terminal and standard input an
+// empty pipe held open, waits until the terminal shows text (the program then
+// waits for input), sends it the signal and tells how it ended; out is what
+// the terminal showed.
+RunResult SignalWhileWaiting(const std::vector<std::string>& argv, const std::string& text, int signal,
+                             int timeoutSeconds = 20);
 
 // Splits a launcher command line ("wine", "qemu-aarch64 -L /usr/...") into words.
 std::vector<std::string> SplitWords(const std::string& text);

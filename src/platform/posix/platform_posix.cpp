@@ -10,10 +10,14 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <initializer_list>
 
 #include "platform/platform.h"
+#include "platform/posix/fault_signals.h"
+#include "platform/posix/file_name_text.h"
+#include "platform/posix/read_write.h"
 #include "platform/status_codes.h"
 
 namespace prumer {
@@ -25,10 +29,8 @@ constexpr std::uint32_t kUtf8CodePage = 65001;
 void CopyBaseName(const char* path, ModuleInfo& info) {
   const char* base = std::strrchr(path, '/');
   base = base != nullptr ? base + 1 : path;
-  int n = 0;
-  for (; base[n] != '\0' && n < kModuleNameMax; ++n) info.name[n] = static_cast<unsigned char>(base[n]);
-  info.name[n] = 0;
-  info.nameLength = n;
+  info.nameLength = DecodeFileName(base, info.name, kModuleNameMax);
+  info.name[info.nameLength] = 0;
 }
 
 void ExecutablePath(char* path, std::size_t capacity) {
@@ -72,19 +74,6 @@ int VisitModule(dl_phdr_info* info, std::size_t, void* data) {
 FaultCallback faultCallback = nullptr;
 std::uintptr_t stackLow = 0;
 alignas(16) unsigned char alternateStack[1 << 16];
-
-std::uint32_t FloatStatus(int code) {
-  switch (code) {
-    case FPE_INTDIV: return status::kIntegerDivideByZero;
-    case FPE_INTOVF: return status::kIntegerOverflow;
-    case FPE_FLTDIV: return status::kFloatDivideByZero;
-    case FPE_FLTOVF: return status::kFloatOverflow;
-    case FPE_FLTUND: return status::kFloatUnderflow;
-    case FPE_FLTRES: return status::kFloatInexactResult;
-    case FPE_FLTSUB: return status::kArrayBoundsExceeded;
-    default: return status::kFloatInvalidOperation;  // invalid operation, and an arithmetic signal sent from outside
-  }
-}
 
 const void* CodeAddress(void* context) {
   auto* uc = static_cast<ucontext_t*>(context);
@@ -130,11 +119,19 @@ bool IsWrite(void* context) {
 }
 
 void OnFault(int signal, siginfo_t* info, void* context) {
+  if (!RaisedBySystem(info->si_code)) {
+    // Sent by a process: its default action ends the program, as it would
+    // any program. Raised again, it takes effect when this handler returns
+    // at the latest.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
   FaultRecord record{0, CodeAddress(context), {0, 0}};
   auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   switch (signal) {
-    case SIGFPE: record.statusCode = FloatStatus(info->si_code); break;
-    case SIGILL: record.statusCode = status::kPrivilegedInstruction; break;
+    case SIGFPE: record.statusCode = ArithmeticFaultStatus(info->si_code); break;
+    case SIGILL: record.statusCode = IllegalInstructionStatus(info->si_code); break;
     default:
       // A fault just below the lowest stack address is the stack running out.
       if (stackLow != 0 && address < stackLow + 65536 && address + (1u << 20) >= stackLow) {
@@ -164,28 +161,11 @@ class PosixPlatform final : public Platform {
   }
 
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override {
-    for (;;) {
-      ssize_t n = read(static_cast<int>(handle), buffer, static_cast<std::size_t>(size));
-      if (n >= 0) return {static_cast<std::int32_t>(n), 0, false};
-      if (errno == EINTR) continue;
-      return {0, errno, errno == EPIPE};
-    }
+    return ReadDescriptor(static_cast<int>(handle), buffer, size);
   }
 
   std::int32_t Write(Handle handle, const void* data, std::int32_t size) override {
-    // The system may take fewer bytes than offered; the caller expects all.
-    const char* p = static_cast<const char*>(data);
-    std::size_t left = static_cast<std::size_t>(size);
-    while (left > 0) {
-      ssize_t n = write(static_cast<int>(handle), p, left);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-    return 0;
+    return WriteDescriptor(static_cast<int>(handle), data, size);
   }
 
   void CloseHandle(Handle handle) override { close(static_cast<int>(handle)); }
