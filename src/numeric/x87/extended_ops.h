@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "numeric/extended_type.h"
+
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the x87 backend needs a 64-bit-significand long double; configure with PRUMER_EXTENDED=soft");
 #if !(defined(__i386__) || defined(__x86_64__))
