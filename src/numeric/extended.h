@@ -11,4 +11,6 @@
 //   bool Less(Extended, Extended);                    ordered; -0 equals +0
 //   DoubleStore ToDouble(Extended);
 //   DoubleStore AddDoubles(double, double);           ToDouble(Add(FromDouble, FromDouble))
+// None of them raises a floating-point fault under the run's control word:
+// an invalid operation gives a NaN.
 #include "extended_ops.h"

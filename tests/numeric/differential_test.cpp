@@ -1,14 +1,21 @@
-// The software extended type against the processor's 80-bit arithmetic, bit for bit.
+// The two extended backends through their own entry points, bit for bit,
+// under the run's control word: the x87 operations with their guards and
+// masked paths (prumer::x87) against the software ones (prumer::soft). What
+// must agree is in support/backends_agree.h.
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cstring>
-#include <limits>
+#include <cstdio>
 #include <random>
+#include <string>
 
-#include "numeric/extended.h"
 #include "numeric/soft/soft_extended.h"
 #include "numeric/soft/wide_math.h"
+#include "support/backends_agree.h"
+#include "support/run_floating_point.h"
+#if defined(PRUMER_X87_ENTRY_POINTS)
+#include "support/x87_entry_points.h"
+#endif
 
 namespace prumer {
 namespace {
@@ -33,64 +40,90 @@ TEST(WideMath, PortableHalvesAgreeWithTheFastOnes) {
   }
 }
 
-#if defined(__i386__) || defined(__x86_64__)
+#if defined(PRUMER_X87_ENTRY_POINTS)
 
-static_assert(std::numeric_limits<long double>::digits == 64);
+constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 
-long double Native(Extended a) {
-  long double r = 0;
-  std::memcpy(&r, &a, 10);
-  return r;
-}
-Extended FromNative(long double v) {
-  Extended r;
-  std::memcpy(&r, &v, 10);
-  return r;
-}
+// On i686 the compiler copies doubles through the FPU, where loading a
+// signalling NaN is itself the invalid operation, before either backend sees
+// it: there the doubles of the mix are quiet.
+#if defined(__i386__)
+constexpr bool kSignallingDoubles = false;
+#else
+constexpr bool kSignallingDoubles = true;
+#endif
 
 // Operands that find the edges: random bits, but also exponents at the
-// ends of both ranges, significands of all ones or with long runs of zeros,
-// and partners made to sit exactly on a rounding tie.
+// ends of both ranges and of the x87 fast path, significands of all ones or
+// with long runs of zeros, partners made to sit exactly on a rounding tie,
+// and zeros, infinities and NaNs. Left out are the encodings no operation
+// makes: unnormals, pseudo-infinities and pseudo-NaNs, which the processor
+// rejects, and pseudo-denormals, where the software backend does not give
+// the processor's bits (x + 0 keeps the pseudo-denormal that the processor
+// normalises, and compares order it by its exponent field).
 class OperandSource {
  public:
   explicit OperandSource(std::uint64_t seed) : rng_(seed) {}
 
   Extended Next() {
+    if (Chance(16)) return Special();
     std::uint64_t sig = Significand();
     int exp;
-    switch (rng_() % 8) {
+    switch (rng_() % 9) {
       case 0: exp = static_cast<int>(rng_() % 0x7FFF); break;
       case 1: exp = kExtendedBias + static_cast<int>(rng_() % 130) - 65; break;       // around 1
       case 2: exp = kExtendedBias + 1023 + static_cast<int>(rng_() % 6) - 3; break;  // double overflow
       case 3: exp = kExtendedBias - 1022 - static_cast<int>(rng_() % 70); break;     // double subnormals
       case 4: exp = 0x7FFE - static_cast<int>(rng_() % 70); break;                   // extended overflow
       case 5: exp = static_cast<int>(rng_() % 70); break;                            // extended denormals
+      case 6: exp = (Chance(2) ? 0x1FFF : 0x5FFE) + static_cast<int>(rng_() % 7) - 3; break;  // x87 fast path
       default: exp = kExtendedBias + static_cast<int>(rng_() % 4000) - 2000; break;
     }
     if (exp <= 0) {
       exp = 0;
       sig >>= rng_() % 64;  // a denormal, integer bit clear
-      sig &= ~(std::uint64_t{1} << 63);
+      sig &= ~kTop;
     } else {
-      sig |= std::uint64_t{1} << 63;
+      sig |= kTop;
     }
-    Extended e{sig, static_cast<std::uint16_t>(exp | ((rng_() & 1) != 0 ? 0x8000 : 0))};
-    if (rng_() % 64 == 0) e = Special();
-    return e;
+    return {sig, static_cast<std::uint16_t>(exp | Sign())};
   }
 
   // A partner whose lowest set bit lands half an ulp below a: a + b then
   // sits on a tie (or near one), where rounding mistakes show.
   Extended TiePartner(Extended a) {
     int exp = ExponentField(a) - 64 - static_cast<int>(rng_() % 3);
-    if (exp <= 0) return Next();
-    std::uint64_t sig = (std::uint64_t{1} << 63) | (rng_() % 4 == 0 ? 0 : (rng_() & 0xFF));
-    return {sig, static_cast<std::uint16_t>(exp | ((rng_() & 1) != 0 ? 0x8000 : 0))};
+    if (exp <= 0 || exp >= 0x7FFF) return Next();
+    std::uint64_t sig = kTop | (rng_() % 4 == 0 ? 0 : (rng_() & 0xFF));
+    return {sig, static_cast<std::uint16_t>(exp | Sign())};
+  }
+
+  // Doubles near the largest finite one, subnormals, zeros, infinities and
+  // NaNs, and random bits.
+  double NextDouble() {
+    std::uint64_t bits;
+    switch (rng_() % 8) {
+      case 0: bits = 0x7FE0000000000000ull | (rng_() >> 12); break;
+      case 1: bits = rng_() >> (12 + rng_() % 52); break;
+      case 2: {
+        std::uint64_t payload = (rng_() >> 13) | 1;  // below the quiet bit, not zero
+        const std::uint64_t specials[] = {0, 0x7FF0000000000000ull, 0x7FF8000000000000ull | payload,
+                                          0x7FF0000000000000ull | payload};
+        bits = specials[rng_() % 4];
+        break;
+      }
+      default: bits = rng_(); break;
+    }
+    bits |= static_cast<std::uint64_t>(Sign()) << 48;
+    bool nan = (bits & 0x7FF0000000000000ull) == 0x7FF0000000000000ull && (bits & 0xFFFFFFFFFFFFFull) != 0;
+    if (nan && !kSignallingDoubles) bits |= 0x0008000000000000ull;
+    return std::bit_cast<double>(bits);
   }
 
   bool Chance(int in) { return rng_() % static_cast<std::uint64_t>(in) == 0; }
 
  private:
+  std::uint16_t Sign() { return (rng_() & 1) != 0 ? 0x8000 : 0; }
   std::uint64_t Significand() {
     switch (rng_() % 5) {
       case 0: return ~0ull << (rng_() % 12);
@@ -100,77 +133,75 @@ class OperandSource {
     }
   }
   Extended Special() {
-    switch (rng_() % 3) {
-      case 0: return {0, static_cast<std::uint16_t>((rng_() & 1) << 15)};
-      case 1: return {std::uint64_t{1} << 63, static_cast<std::uint16_t>(0x7FFF | ((rng_() & 1) << 15))};
-      default: return {std::uint64_t{1} << 63, static_cast<std::uint16_t>(0x3FFF)};
+    std::uint64_t payload = (rng_() >> 2) | 1;  // below the quiet bit, not zero
+    switch (rng_() % 5) {
+      case 0: return {0, Sign()};
+      case 1: return {kTop, static_cast<std::uint16_t>(0x7FFF | Sign())};
+      case 2: return {kTop | (std::uint64_t{1} << 62) | (rng_() >> 2), static_cast<std::uint16_t>(0x7FFF | Sign())};
+      case 3: return {kTop | payload, static_cast<std::uint16_t>(0x7FFF | Sign())};  // signalling
+      default: return {kTop, static_cast<std::uint16_t>(kExtendedBias | Sign())};
     }
   }
   std::mt19937_64 rng_;
 };
 
-bool BitsAgree(Extended soft, Extended hard) {
-  if (IsNaN(soft) || IsNaN(hard)) return IsNaN(soft) && IsNaN(hard);
-  return SameBits(soft, hard);
-}
-
 std::string Show(Extended e) {
-  char text[40];
+  char text[24];
   std::snprintf(text, sizeof text, "%04X:%016llX", e.signExp, static_cast<unsigned long long>(e.sig));
   return text;
 }
+std::string Show(double d) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(d)));
+  return text;
+}
+
+using testing::BackendsAgree;
 
 TEST(Differential, ArithmeticAgreesBitForBit) {
   OperandSource source(20261215);
+  testing::RunFloatingPoint run;
   for (int i = 0; i < kRounds; ++i) {
     Extended a = source.Next();
     Extended b = source.Chance(4) ? source.TiePartner(a) : source.Next();
-    long double x = Native(a), y = Native(b);
-    ASSERT_TRUE(BitsAgree(soft::Add(a, b), FromNative(x + y))) << Show(a) << " + " << Show(b);
-    ASSERT_TRUE(BitsAgree(soft::Add(a, Negate(b)), FromNative(x - y))) << Show(a) << " - " << Show(b);
-    ASSERT_TRUE(BitsAgree(soft::Mul(a, b), FromNative(x * y))) << Show(a) << " * " << Show(b);
-    ASSERT_TRUE(BitsAgree(soft::Div(a, b), FromNative(x / y))) << Show(a) << " / " << Show(b);
-    ASSERT_EQ(soft::Less(a, b), x < y) << Show(a) << " < " << Show(b);
+    bool nan = IsNaN(a) || IsNaN(b);
+    auto operands = [&] { return Show(a) + ", " + Show(b); };
+    ASSERT_TRUE(BackendsAgree(x87::Add(a, b), soft::Add(a, b), nan)) << "Add " << operands();
+    ASSERT_TRUE(BackendsAgree(x87::Add(a, Negate(b)), soft::Add(a, Negate(b)), nan)) << "Add -" << operands();
+    ASSERT_TRUE(BackendsAgree(x87::Mul(a, b), soft::Mul(a, b), nan)) << "Mul " << operands();
+    ASSERT_TRUE(BackendsAgree(x87::Div(a, b), soft::Div(a, b), nan)) << "Div " << operands();
+    ASSERT_TRUE(BackendsAgree(x87::Div(b, a), soft::Div(b, a), nan)) << "Div reversed " << operands();
+    ASSERT_EQ(x87::Less(a, b), soft::Less(a, b)) << "Less " << operands();
+    ASSERT_EQ(x87::Less(b, a), soft::Less(b, a)) << "Less reversed " << operands();
   }
 }
 
-TEST(Differential, StoresIntoDoubleAgreeBitForBit) {
+TEST(Differential, StoresAndWideningsAgreeBitForBit) {
   OperandSource source(42);
-  std::mt19937_64 rng(43);
+  testing::RunFloatingPoint run;
   for (int i = 0; i < kRounds; ++i) {
     Extended a = source.Next();
-    long double x = Native(a);
-    double hard = static_cast<double>(x);
-    DoubleStore s = soft::ToDouble(a);
-    bool hardOverflow = std::isinf(hard) && !std::isinf(x);
-    ASSERT_EQ(s.overflow, hardOverflow) << Show(a);
-    if (!s.overflow && !std::isnan(hard)) {
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(s.value), std::bit_cast<std::uint64_t>(hard)) << Show(a);
-    }
-    double d = std::bit_cast<double>(rng());
-    if (!std::isnan(d)) {
-      ASSERT_TRUE(SameBits(soft::FromDouble(d), FromNative(static_cast<long double>(d))));
-    }
+    ASSERT_TRUE(BackendsAgree(x87::ToDouble(a), soft::ToDouble(a))) << "ToDouble " << Show(a);
+    double d = source.NextDouble();
+    ASSERT_TRUE(SameBits(x87::FromDouble(d), soft::FromDouble(d))) << "FromDouble " << Show(d);
   }
 }
 
-TEST(Differential, SumsOfDoublesAgreeWithTheSoftwareSteps) {
-  std::mt19937_64 rng(77);
-  auto nearLimit = [&rng] {
-    // Doubles around the largest finite one, some ordinary ones, both signs.
-    double d = rng() % 4 == 0 ? std::bit_cast<double>(rng()) : std::bit_cast<double>(0x7FE0000000000000ull | (rng() >> 12));
-    return (rng() & 1) != 0 ? -d : d;
-  };
+TEST(Differential, SumsOfDoublesAgreeBitForBit) {
+  OperandSource source(77);
+  testing::RunFloatingPoint run;
   for (int i = 0; i < kRounds; ++i) {
-    double a = nearLimit(), b = nearLimit();
-    if (std::isnan(a) || std::isnan(b) || (std::isinf(a) && std::isinf(b))) continue;
-    DoubleStore build = AddDoubles(a, b);
-    DoubleStore steps = soft::ToDouble(soft::Add(soft::FromDouble(a), soft::FromDouble(b)));
-    ASSERT_EQ(build.overflow, steps.overflow) << a << " + " << b;
-    if (!build.overflow) {
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(build.value), std::bit_cast<std::uint64_t>(steps.value)) << a << " + " << b;
-    }
+    double a = source.NextDouble(), b = source.NextDouble();
+    DoubleStore hard = x87::AddDoubles(a, b), steps = soft::AddDoubles(a, b);
+    ASSERT_TRUE(BackendsAgree(hard, steps)) << "AddDoubles " << Show(a) << ", " << Show(b);
   }
+}
+
+#else
+
+TEST(Differential, BackendsAgree) {
+  GTEST_SKIP() << "the x87 backend is not this build's, so there is no second backend to compare: "
+                  "the software one is held to known answers in extended_test.cpp";
 }
 
 #endif

@@ -5,9 +5,12 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "numeric/extended.h"
+#include "support/run_floating_point.h"
 
 namespace prumer {
 namespace {
@@ -147,6 +150,104 @@ TEST(Extended, ComparisonIsOrderedAndZerosAreEqual) {
   EXPECT_FALSE(Less(FromDouble(-2.0), FromDouble(-3.0)));
   EXPECT_TRUE(Less(Extended{1, 0}, Ext(kTop, -16382)));
 }
+
+// Results as text, so that one table holds every operation. Exact() keeps
+// every bit; AnyNaN() folds a NaN to "NaN" where the payload is the
+// backend's own (a NaN operand passed on).
+std::string Exact(Extended e) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%04X:%016llX", e.signExp, static_cast<unsigned long long>(e.sig));
+  return text;
+}
+std::string AnyNaN(Extended e) { return IsNaN(e) ? "NaN" : Exact(e); }
+std::string AnyNaN(DoubleStore s) {
+  // Looked at as an integer: on i686 loading a double into the FPU is an
+  // operation of its own.
+  std::uint64_t bits = std::bit_cast<std::uint64_t>(s.value);
+  if (s.overflow) return "overflow";
+  if ((bits & 0x7FF0000000000000ull) == 0x7FF0000000000000ull && (bits & 0xFFFFFFFFFFFFFull) != 0) return "NaN";
+  char text[24];
+  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(bits));
+  return text;
+}
+std::string Text(bool b) { return b ? "true" : "false"; }
+
+// Hides a constant from the optimiser, which would otherwise work some of
+// these out while compiling, never running the operation under test.
+template <class T>
+[[gnu::always_inline]] inline T Opaque(T v) {
+  asm volatile("" : "+m"(v));
+  return v;
+}
+
+const Extended kInfinity{kTop, 0x7FFF};
+const Extended kQuietNaN{0xC000000000000001ull, 0x7FFF};
+const Extended kSignallingNaN{kTop | 1, 0x7FFF};
+const double kDoubleInfinity = std::numeric_limits<double>::infinity();
+const double kDoubleQuietNaN = D(0x7FF8000000000001ull);
+const double kDoubleSignallingNaN = D(0x7FF0000000000001ull);
+
+// Operands that once ended the run with a floating-point fault although the
+// operations promise an infinity or a NaN.
+struct FaultCase {
+  const char* name;
+  std::string (*outcome)();
+  const char* expected;
+  bool signallingDouble = false;  // a signalling NaN passed as a double
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class UnderTheRunControlWord : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(UnderTheRunControlWord, GivesTheIeeeResult) {
+#if defined(__i386__)
+  if (GetParam().signallingDouble) {
+    GTEST_SKIP() << "on i686 the compiler copies doubles through the FPU, where loading a signalling NaN "
+                    "is the invalid operation, before the operation under test runs";
+  }
+#endif
+  std::string outcome;
+  {
+    testing::RunFloatingPoint run;
+    outcome = GetParam().outcome();
+  }
+  EXPECT_EQ(outcome, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OperandsThatFaulted, UnderTheRunControlWord,
+    ::testing::Values(
+        FaultCase{"ZeroTimesInfinity", [] { return Exact(Mul(Opaque(FromUint64(0)), Opaque(kInfinity))); },
+                  "FFFF:C000000000000000"},
+        FaultCase{"InfinityTimesNegativeZero",
+                  [] { return Exact(Mul(Opaque(kInfinity), Opaque(Negate(FromUint64(0))))); },
+                  "FFFF:C000000000000000"},
+        FaultCase{"SignallingNaNTimesAnEighth",
+                  [] { return AnyNaN(Mul(Opaque(kSignallingNaN), Opaque(Ext(kTop, -3)))); }, "NaN"},
+        // 2^-2 / 2^-16445: every denormal once counted as 2^-16383.
+        FaultCase{"QuarterOverSmallestDenormal",
+                  [] { return Exact(Div(Opaque(Ext(kTop, -2)), Opaque(Extended{1, 0}))); },
+                  "7FFF:8000000000000000"},
+        FaultCase{"InfinityOverInfinity", [] { return Exact(Div(Opaque(kInfinity), Opaque(Negate(kInfinity)))); },
+                  "FFFF:C000000000000000"},
+        FaultCase{"OneOverSignallingNaN",
+                  [] { return AnyNaN(Div(Opaque(FromUint64(1)), Opaque(kSignallingNaN))); }, "NaN"},
+        FaultCase{"QuietNaNLessThanOne", [] { return Text(Less(Opaque(kQuietNaN), Opaque(FromUint64(1)))); },
+                  "false"},
+        FaultCase{"OneLessThanSignallingNaN",
+                  [] { return Text(Less(Opaque(FromUint64(1)), Opaque(kSignallingNaN))); }, "false"},
+        FaultCase{"SignallingNaNIntoDouble", [] { return AnyNaN(ToDouble(Opaque(kSignallingNaN))); }, "NaN"},
+        // Widening quietens the NaN and keeps its payload.
+        FaultCase{"SignallingNaNDoubleWidened", [] { return Exact(FromDouble(Opaque(kDoubleSignallingNaN))); },
+                  "7FFF:C000000000000800", true},
+        FaultCase{"DoubleInfinityPlusNegativeInfinity",
+                  [] { return AnyNaN(AddDoubles(Opaque(kDoubleInfinity), Opaque(-kDoubleInfinity))); }, "NaN"},
+        FaultCase{"DoubleQuietNaNPlusOne", [] { return AnyNaN(AddDoubles(Opaque(kDoubleQuietNaN), Opaque(1.0))); },
+                  "NaN"},
+        FaultCase{"OnePlusDoubleSignallingNaN",
+                  [] { return AnyNaN(AddDoubles(Opaque(1.0), Opaque(kDoubleSignallingNaN))); }, "NaN", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Extended, RoundToIntegerTiesToEven) {
   EXPECT_EQ(RoundToUint64(FromDouble(0.5)), 0u);

@@ -68,4 +68,8 @@ inline DoubleStore ToDouble(Extended a) {
   return RoundPackNormalDouble(SignBit(a), e, a.sig);
 }
 
+// Two doubles widened, added and rounded back, each step as the backend
+// does it alone.
+inline DoubleStore AddDoubles(double a, double b) { return ToDouble(Add(FromDouble(a), FromDouble(b))); }
+
 }  // namespace prumer::soft

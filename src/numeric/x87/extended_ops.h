@@ -2,7 +2,11 @@
 // sit on the per-value path of the program.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
+
+#include "numeric/extended_type.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the x87 backend needs a 64-bit-significand long double; configure with PRUMER_EXTENDED=soft");
@@ -35,22 +39,55 @@ inline Extended FromNative(long double v) {
   return u.bits;
 }
 
-// The run leaves overflow unmasked. An operation that could leave the range
-// goes through these, which mask it for that one instruction, so it gives an
-// infinity like the software backend and the caller decides.
+// The run leaves invalid operation, division by zero and overflow unmasked,
+// yet these operations promise an infinity or a NaN for every operand, like
+// the software backend, and leave the fault to the caller. An operation that
+// could raise one of them goes through these, which mask every exception for
+// that one instruction. (Encodings the processor rejects, unnormals and
+// pseudo-infinities or pseudo-NaNs, are no operands: nothing makes them.)
 [[gnu::cold]] Extended MaskedAdd(Extended a, Extended b);
 [[gnu::cold]] Extended MaskedMul(Extended a, Extended b);
 [[gnu::cold]] Extended MaskedDiv(Extended a, Extended b);
+[[gnu::cold]] DoubleStore MaskedToDouble(Extended a);
+// A double is tested before it is loaded: loading a signalling NaN is itself
+// the invalid operation. (On i686 the compiler copies doubles through the
+// FPU as it sees fit, before any test here, so a signalling NaN double is out
+// of reach there; the program makes none.)
+[[gnu::cold]] Extended MaskedFromDouble(double d);
+[[gnu::cold]] DoubleStore MaskedAddDoubles(double a, double b);
 
 // 2^1024 - 2^970, that is (2 - 2^-53) x 2^1023: exact in 64 bits.
 constexpr long double kDoubleOverflowThreshold = 0x1.fffffffffffff8p+1023L;
 
+// Exponent fields 2^-8192 to below 2^8192, that is no zero, denormal,
+// infinity or NaN: a sum, product or quotient of two such values is finite
+// and at most the largest extended, so nothing can raise a fault. The range
+// is 2^14 fields wide, so one unsigned compare tests both operands.
+constexpr unsigned kMidRangeLow = kExtendedBias - 8192;
+inline bool BothInMidRange(Extended a, Extended b) {
+  unsigned ea = static_cast<unsigned>(ExponentField(a)) - kMidRangeLow;
+  unsigned eb = static_cast<unsigned>(ExponentField(b)) - kMidRangeLow;
+  return (ea | eb) < (1u << 14);
+}
+
+// An infinity or NaN double: exponent field all ones. (Read from memory,
+// the x87 operand's place anyway: no move between register files.)
+inline bool IsSpecialDouble(const double& d) {
+  std::uint16_t top;
+  std::memcpy(&top, reinterpret_cast<const unsigned char*>(&d) + 6, sizeof top);
+  return (top & 0x7FF0) == 0x7FF0;
+}
+
 }  // namespace detail
 
-inline Extended FromDouble(double d) { return detail::FromNative(static_cast<long double>(d)); }
+inline Extended FromDouble(double d) {
+  if (detail::IsSpecialDouble(d)) [[unlikely]] return detail::MaskedFromDouble(d);
+  return detail::FromNative(static_cast<long double>(d));
+}
 
-// With both exponents below 16382 a sum stays below 2^16383, and a product or
-// quotient with exponents adding up to less than 16382 below 2^16383 too.
+// Zeros and denormals are safe to add, so Add tests only the top of the
+// range: with both exponents below 16382 a sum is at most the largest
+// extended.
 inline Extended Add(Extended a, Extended b) {
   if (ExponentField(a) >= kExtendedBias + 16382 || ExponentField(b) >= kExtendedBias + 16382) {
     return detail::MaskedAdd(a, b);
@@ -59,22 +96,31 @@ inline Extended Add(Extended a, Extended b) {
 }
 
 inline Extended Mul(Extended a, Extended b) {
-  if (BinaryExponent(a) + BinaryExponent(b) >= 16382 && !IsZero(a) && !IsZero(b)) return detail::MaskedMul(a, b);
+  if (!detail::BothInMidRange(a, b)) [[unlikely]] return detail::MaskedMul(a, b);
   return detail::FromNative(detail::ToNative(a) * detail::ToNative(b));
 }
 
 inline Extended Div(Extended a, Extended b) {
-  if (BinaryExponent(a) - BinaryExponent(b) >= 16382 || IsZero(b)) return detail::MaskedDiv(a, b);
+  if (!detail::BothInMidRange(a, b)) [[unlikely]] return detail::MaskedDiv(a, b);
   return detail::FromNative(detail::ToNative(a) / detail::ToNative(b));
 }
 
-inline bool Less(Extended a, Extended b) { return detail::ToNative(a) < detail::ToNative(b); }
+// Comparing a NaN raises invalid (any NaN for the compare GCC emits, a
+// signalling one for clang's); it is unordered, so the answer is known.
+inline bool Less(Extended a, Extended b) {
+  if (ExponentField(a) == kExtendedMaxExp || ExponentField(b) == kExtendedMaxExp) [[unlikely]] {
+    if (IsNaN(a) || IsNaN(b)) return false;
+  }
+  return detail::ToNative(a) < detail::ToNative(b);
+}
 
 inline DoubleStore ToDouble(Extended a) {
   // The threshold is tested first: the store itself would trap under the
   // run's control word. 2^1024 - 2^970 is 2^1023 times 0xFFFFFFFFFFFFFC00.
+  // Storing a signalling NaN is an invalid operation.
   int e = ExponentField(a);
-  if (e >= kExtendedBias + 1023 && e != kExtendedMaxExp) [[unlikely]] {
+  if (e >= kExtendedBias + 1023) [[unlikely]] {
+    if (e == kExtendedMaxExp) return detail::MaskedToDouble(a);
     if (e > kExtendedBias + 1023 || a.sig >= 0xFFFFFFFFFFFFFC00ull) return {0.0, true};
   }
   return {static_cast<double>(detail::ToNative(a)), false};
@@ -82,13 +128,13 @@ inline DoubleStore ToDouble(Extended a) {
 
 // Two doubles widened, added in extended and rounded back: the sum of two
 // finite doubles stays far inside the extended range, so only the store can
-// overflow, and the whole step stays in the processor's registers.
+// overflow, and the whole step stays in the processor's registers. An
+// infinity or NaN operand could make the sum invalid.
 inline DoubleStore AddDoubles(double a, double b) {
+  if (detail::IsSpecialDouble(a) || detail::IsSpecialDouble(b)) [[unlikely]] return detail::MaskedAddDoubles(a, b);
   long double sum = static_cast<long double>(a) + static_cast<long double>(b);
   long double magnitude = __builtin_fabsl(sum);
-  if (magnitude >= detail::kDoubleOverflowThreshold) [[unlikely]] {
-    if (magnitude != std::numeric_limits<long double>::infinity()) return {0.0, true};
-  }
+  if (magnitude >= detail::kDoubleOverflowThreshold) [[unlikely]] return {0.0, true};
   return {static_cast<double>(sum), false};
 }
 
