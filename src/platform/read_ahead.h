@@ -1,0 +1,67 @@
+// Standard input read in large blocks where that can be made invisible: each
+// request is answered with exactly what a plain read of its size would have
+// returned at that moment, and at the end the input is left where such
+// reads would have left it, for whoever reads it next.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace prumer {
+
+constexpr std::int32_t kReadAheadBlock = 65536;
+
+// The system calls the read-ahead makes on its handle.
+class ReadAheadSystem {
+ public:
+  // File: a regular file whose position can be set back. Pipe: a pipe whose
+  // content can be copied without taking it out.
+  enum class Kind { File, Pipe, Other };
+
+  struct Peek {
+    enum class Status { Copied, NotNow, Refused };
+    Status status;
+    std::int32_t count;  // Copied: the bytes copied; 0 when the pipe is empty and its writer gone
+  };
+
+  virtual Kind KindOf(Handle handle) = 0;
+  // A plain read; what it returns is gone from the input.
+  virtual ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) = 0;
+  // Pipe: copies up to size bytes from the front of the pipe and leaves them
+  // there, waiting while it is empty and has a writer. NotNow: this time a
+  // plain read must answer; Refused: every time from now on.
+  virtual Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) = 0;
+  // File: moves the position back by count bytes.
+  virtual void SeekBack(Handle handle, std::int32_t count) = 0;
+
+ protected:
+  ~ReadAheadSystem() = default;
+};
+
+class ReadAhead {
+ public:
+  constexpr ReadAhead(ReadAheadSystem& system, Handle handle) : system_(&system), handle_(handle) {}
+
+  // Requests of at most kReadAheadBlock bytes.
+  ReadOutcome Read(void* buffer, std::int32_t size);
+  // Gives back what was read ahead and not handed out. Reading may go on after it.
+  void Settle();
+
+ private:
+  enum class Mode : std::uint8_t { Unknown, File, Pipe, Plain };
+
+  bool Refill(void* buffer, std::int32_t size, ReadOutcome& direct);
+  void ConsumeHandedOut();
+
+  ReadAheadSystem* system_;
+  Handle handle_;
+  Mode mode_ = Mode::Unknown;
+  // block_[pos_, end_) is read ahead and not yet handed out.
+  std::int32_t pos_ = 0;
+  std::int32_t end_ = 0;
+  std::int32_t unconsumed_ = 0;  // pipe: handed out, still in the pipe
+  unsigned char block_[kReadAheadBlock]{};
+};
+
+}  // namespace prumer
