@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "platform/platform.h"
+#include "platform/posix/read_ahead_posix.h"
 #include "platform/status_codes.h"
 
 namespace prumer {
@@ -164,6 +165,7 @@ class PosixPlatform final : public Platform {
   }
 
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override {
+    if (handle == STDIN_FILENO) return ReadStandardInput(buffer, size);
     for (;;) {
       ssize_t n = read(static_cast<int>(handle), buffer, static_cast<std::size_t>(size));
       if (n >= 0) return {static_cast<std::int32_t>(n), 0, false};
@@ -276,7 +278,10 @@ class PosixPlatform final : public Platform {
     for (int s : {SIGFPE, SIGSEGV, SIGBUS, SIGILL}) sigaction(s, &action, nullptr);
   }
 
-  [[noreturn]] void ExitProcess(int code) override { _exit(code); }
+  [[noreturn]] void ExitProcess(int code) override {
+    SettleStandardInput();
+    _exit(code);
+  }
 };
 
 }  // namespace
