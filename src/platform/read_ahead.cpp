@@ -14,7 +14,7 @@ ReadOutcome ReadAhead::Read(void* buffer, std::int32_t size) {
     }
   }
   if (mode_ == Mode::Plain) return system_->Read(handle_, buffer, size);
-  size = std::min(size, kReadAheadBlock);
+  size = std::min(size, blockSize_);
   // Fewer bytes in hand than asked for: a plain read now might find more,
   // so the answer comes from what the input holds now.
   if (end_ - pos_ < size) {
@@ -37,7 +37,7 @@ bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
     std::memmove(block_, block_ + pos_, static_cast<std::size_t>(held));
     pos_ = 0;
     end_ = held;
-    ReadOutcome r = system_->Read(handle_, block_ + held, kReadAheadBlock - held);
+    ReadOutcome r = system_->Read(handle_, block_ + held, blockSize_ - held);
     if (r.error == 0) {
       end_ += r.count;
       return true;
@@ -53,7 +53,7 @@ bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
     // once the handed-out bytes have left it.
     ConsumeHandedOut();
     pos_ = end_ = 0;
-    ReadAheadSystem::Peek peek = system_->PeekPipe(handle_, block_, kReadAheadBlock);
+    ReadAheadSystem::Peek peek = system_->PeekPipe(handle_, block_, blockSize_);
     if (peek.status == ReadAheadSystem::Peek::Status::Copied) {
       end_ = peek.count;
       return true;

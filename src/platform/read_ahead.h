@@ -29,8 +29,9 @@ class ReadAheadSystem {
   // A plain read; what it returns is gone from the input.
   virtual ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) = 0;
   // Pipe: copies up to size bytes from the front of the pipe and leaves them
-  // there, waiting while it is empty and has a writer. NotNow: this time a
-  // plain read must answer; Refused: every time from now on.
+  // there, waiting while it is empty and has a writer. A copy may stop
+  // short, but not below one request's worth while the pipe holds that.
+  // NotNow: this time a plain read must answer; Refused: every time from now on.
   virtual Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) = 0;
   // File: moves the position back by count bytes.
   virtual void SeekBack(Handle handle, std::int32_t count) = 0;
@@ -41,9 +42,13 @@ class ReadAheadSystem {
 
 class ReadAhead {
  public:
-  constexpr ReadAhead(ReadAheadSystem& system, Handle handle) : system_(&system), handle_(handle) {}
+  // A smaller block lets tests cross many block ends with little input.
+  constexpr ReadAhead(ReadAheadSystem& system, Handle handle, std::int32_t blockSize = kReadAheadBlock)
+      : system_(&system),
+        handle_(handle),
+        blockSize_(blockSize > 0 && blockSize < kReadAheadBlock ? blockSize : kReadAheadBlock) {}
 
-  // Requests of at most kReadAheadBlock bytes.
+  // Requests of at most the block size.
   ReadOutcome Read(void* buffer, std::int32_t size);
   // Gives back what was read ahead and not handed out. Reading may go on after it.
   void Settle();
@@ -56,6 +61,7 @@ class ReadAhead {
 
   ReadAheadSystem* system_;
   Handle handle_;
+  std::int32_t blockSize_;
   Mode mode_ = Mode::Unknown;
   // block_[pos_, end_) is read ahead and not yet handed out.
   std::int32_t pos_ = 0;

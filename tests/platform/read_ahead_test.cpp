@@ -40,6 +40,7 @@ struct Case {
   InputScript script;
   std::vector<std::int32_t> sizes;
   bool failsAfterData = false;  // the plain reads meet an error after delivering bytes
+  std::int32_t blockSize = kReadAheadBlock;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -135,6 +136,19 @@ std::vector<Case> Cases() {
               s.peekNotNow = {0, 2, 3};
             }),
        Requests(1000)},
+      // Blocks that are no multiple of the request size.
+      {"FileInOddBlocks", File(20000), mixed, false, 300},
+      {"FileGrowingInOddBlocks", With(File(30000), [](InputScript& s) { s.reachable = Steps(1000, 77, 30000); }),
+       Requests(2000), false, 333},
+      {"DeviceErrorInOddBlocks",
+       With(File(20000),
+            [](InputScript& s) {
+              s.errorAt = 5000;
+              s.bytesBeforeErrorDelivered = false;
+            }),
+       Requests(200), true, 333},
+      {"PipeInOddBlocks", With(Pipe(30000), [](InputScript& s) { s.reachable = Steps(1000, 1000, 30000); }), mixed,
+       false, 300},
       {"PipeAskedInVariedSizes", With(Pipe(150000), [](InputScript& s) { s.reachable = Steps(333, 333, 150000); }),
        mixed},
   };
@@ -144,7 +158,7 @@ class ReadAheadTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ReadAheadTest, AnswersAndLeavesTheInputAsPlainReads) {
   const Case& c = GetParam();
-  Comparison r = CompareWithPlainReads(c.script, c.sizes);
+  Comparison r = CompareWithPlainReads(c.script, c.sizes, c.blockSize);
   ASSERT_EQ(r.readAhead.size(), r.plain.size());
   for (std::size_t i = 0; i < r.plain.size(); ++i) {
     ASSERT_EQ(r.readAhead[i].count, r.plain[i].count) << "request " << i;

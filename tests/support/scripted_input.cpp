@@ -69,10 +69,11 @@ void ScriptedInput::SeekBack(Handle, std::int32_t count) {
   position_ -= static_cast<std::size_t>(count);
 }
 
-Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes) {
+Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes,
+                                 std::int32_t blockSize) {
   ScriptedInput ahead(script);
   ScriptedInput plain(script);
-  auto readAhead = std::make_unique<ReadAhead>(ahead, 0);
+  auto readAhead = std::make_unique<ReadAhead>(ahead, 0, blockSize);
   Comparison c;
   std::vector<unsigned char> buffer(kReadAheadBlock);
   auto answer = [&](ReadOutcome r) {

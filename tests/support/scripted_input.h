@@ -81,6 +81,7 @@ struct Comparison {
 
 // Makes the requests of these sizes (up to an end-of-input answer, as the
 // stream does), settles, and reports both ways.
-Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes);
+Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes,
+                                 std::int32_t blockSize = kReadAheadBlock);
 
 }  // namespace prumer::testing
