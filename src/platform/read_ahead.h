@@ -2,6 +2,15 @@
 // request is answered with exactly what a plain read of its size would have
 // returned at that moment, and at the end the input is left where such
 // reads would have left it, for whoever reads it next.
+//
+// Where it still differs from plain reads:
+// - a file whose bytes are rewritten or cut while it is read: bytes read
+//   ahead are handed out as they were when read (a file that only grows is
+//   followed exactly);
+// - a process killed by a signal never settles: a file is left up to one
+//   block further on, a pipe holds what was handed out since the last copy;
+// - a pipe that another process reads at the same time: which reader gets
+//   which bytes differs, as it differs from run to run anyway.
 #pragma once
 
 #include <cstdint>
