@@ -2,8 +2,12 @@
 # Whole-program throughput: prumer (both extended backends) beside the floor
 # that reads of 128 bytes impose and the tools people use instead.
 #   bench/run_program.sh [--lines N] [--runs R] [--x87 DIR] [--soft DIR]
-# Prints, per input set, the median wall time of R runs and its ratio to the
-# floor, instructions per line from callgrind, and peak memory.
+# Prints the host's cost of one system call, then per input set: the median
+# wall time of R runs with the input in a regular file and coming through a
+# pipe (`cat file | program`), the file time's ratio to the floor,
+# instructions per line from callgrind, system calls per MiB of input from
+# strace for file and pipe (start-up excluded: a one-line run is
+# subtracted), and peak memory.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 lines=10000000
@@ -23,7 +27,7 @@ cg_lines=$(( lines < 1000000 ? lines : 1000000 ))
 
 build() {  # DIR BACKEND
   cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRUMER_EXTENDED="$2" -DPRUMER_BENCH=ON >/dev/null
-  cmake --build "$1" --target prumer generate_input read_floor fgets_strtod >/dev/null
+  cmake --build "$1" --target prumer generate_input read_floor fgets_strtod syscall_cost >/dev/null
 }
 build "$x87" x87
 build "$soft" soft
@@ -34,14 +38,39 @@ gen="$x87/bench/generate_input"
 
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
+# Runs a command on an input held in a regular file, or piped in by cat.
+feed() {  # file|pipe INPUT COMMAND...
+  local how=$1 input=$2; shift 2
+  if [ "$how" = file ]; then
+    "$@" < "$input" > /dev/null 2>&1 || true
+  else
+    cat "$input" | "$@" > /dev/null 2>&1 || true
+  fi
+}
+
 # Wall time of one run, in seconds.
-wall() {  # INPUT COMMAND...
-  local input=$1; shift
+wall() {  # file|pipe INPUT COMMAND...
   local start end
   start=$(date +%s.%N)
-  "$@" < "$input" > /dev/null 2>&1 || true
+  feed "$@"
   end=$(date +%s.%N)
   echo "$end - $start" | bc -l
+}
+
+# System calls of one run of the program (not of cat).
+calls() {  # file|pipe INPUT COMMAND...
+  local how=$1 input=$2; shift 2
+  feed "$how" "$input" strace -c -f -o "$work/strace" "$@"
+  awk '$NF == "total" {print $4}' "$work/strace"
+}
+
+calls_per_mib() {  # file|pipe BIG SMALL COMMAND...
+  local how=$1 big=$2 small=$3; shift 3
+  local n m bytes
+  n=$(calls "$how" "$big" "$@")
+  m=$(calls "$how" "$small" "$@")
+  bytes=$(( $(stat -c %s "$big") - $(stat -c %s "$small") ))
+  echo "($n - $m) * 1048576 / $bytes" | bc -l | xargs printf '%.1f'
 }
 
 # Instructions of one run (user space, all of it).
@@ -57,7 +86,10 @@ peak_kb() {  # INPUT COMMAND...
   cat "$work/rss"
 }
 
-printf 'lines %s, runs %s, callgrind on %s lines\n' "$lines" "$runs" "$cg_lines"
+printf 'lines %s, runs %s, callgrind and strace on %s lines\n' "$lines" "$runs" "$cg_lines"
+printf 'one system call on this host: %s us (median of 5 x 10^6 getppid)\n' "$("$x87/bench/syscall_cost")"
+have_strace=1
+command -v strace >/dev/null || have_strace=0
 for set in typical long; do
   "$gen" "$set" "$lines" 42 prumer > "$work/$set.prumer"
   "$gen" "$set" "$lines" 42 values > "$work/$set.values"
@@ -74,9 +106,13 @@ for set in typical long; do
     [datamash]="datamash mean 1"
   )
   order=(floor prumer-x87 prumer-soft fgets+strtod mawk datamash)
+  "$gen" "$set" "$cg_lines" 42 values > "$work/$set.cg.values"
+  "$gen" "$set" 1 42 values > "$work/one.values"
   echo
-  echo "== $set set"
-  printf '%-14s %12s %10s %14s\n' program "median s" "x floor" "instr/line"
+  echo "== $set set ($(( $(stat -c %s "$work/$set.prumer") / 1048576 )) MiB)"
+  printf '%-14s %9s %9s %8s %11s %11s %11s\n' program "file s" "pipe s" "x floor" "instr/line" \
+    "calls/MiB" "calls/MiB"
+  printf '%-14s %9s %9s %8s %11s %11s %11s\n' "" "median" "median" "(file)" "" "file" "pipe"
   declare -A times=()
   for name in "${order[@]}"; do
     read -r -a argv <<< "${cmd[$name]}"
@@ -84,21 +120,29 @@ for set in typical long; do
       printf '%-14s %12s\n' "$name" "missing"
       continue
     fi
-    input="$work/$set.values"
-    case "$name" in prumer-*) input="$work/$set.prumer" ;; esac
-    t=$(for _ in $(seq "$runs"); do wall "$input" "${argv[@]}"; done | median)
+    input="$work/$set.values" cg="$work/$set.cg.values" one="$work/one.values"
+    case "$name" in prumer-*) input="$work/$set.prumer" cg="$work/$set.cg" one="$work/one.prumer" ;; esac
+    t=$(for _ in $(seq "$runs"); do wall file "$input" "${argv[@]}"; done | median)
+    tp=$(for _ in $(seq "$runs"); do wall pipe "$input" "${argv[@]}"; done | median)
     times[$name]=$t
     per_line="-"
     case "$name" in
       prumer-*|floor)
-        big=$(instructions "$work/$set.cg" "${argv[@]}")
-        small=$(instructions "$work/one.prumer" "${argv[@]}")
+        big=$(instructions "$cg" "${argv[@]}")
+        small=$(instructions "$one" "${argv[@]}")
         per_line=$(echo "($big - $small) / ($cg_lines - 1)" | bc -l | xargs printf '%.1f')
         ;;
     esac
+    file_calls="-" pipe_calls="-"
+    if [ "$have_strace" = 1 ]; then
+      file_calls=$(calls_per_mib file "$cg" "$one" "${argv[@]}")
+      pipe_calls=$(calls_per_mib pipe "$cg" "$one" "${argv[@]}")
+    fi
     ratio=$(echo "$t / ${times[floor]}" | bc -l | xargs printf '%.2f')
-    printf '%-14s %12.3f %10s %14s\n' "$name" "$t" "$ratio" "$per_line"
+    printf '%-14s %9.3f %9.3f %8s %11s %11s %11s\n' "$name" "$t" "$tp" "$ratio" "$per_line" "$file_calls" \
+      "$pipe_calls"
   done
+  echo "(3 system calls per 64 KiB are 48 per MiB)"
   echo "peak memory (KiB) for 10^3 and $lines lines:"
   for name in prumer-x87 prumer-soft; do
     read -r -a argv <<< "${cmd[$name]}"

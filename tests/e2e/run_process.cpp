@@ -37,6 +37,62 @@ int OpenTerminal(int& terminal) {
   return master;
 }
 
+// A regular file holding the input, standing at the given offset; unlinked.
+int InputFile(const std::string& content, std::size_t offset) {
+  char path[] = "/tmp/prumer-e2e-in-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) std::abort();
+  unlink(path);
+  for (std::size_t done = 0; done < content.size();) {
+    ssize_t k = write(fd, content.data() + done, content.size() - done);
+    if (k <= 0) std::abort();
+    done += static_cast<std::size_t>(k);
+  }
+  if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) std::abort();
+  return fd;
+}
+
+std::string ReadToEnd(int fd) {
+  std::string text;
+  char buffer[65536];
+  for (ssize_t k; (k = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(k));
+  return text;
+}
+
+// The next reader of a pipe: what the pipe holds, then the input not yet
+// written to it. The read end shares its file description with the program's
+// standard input, so it stays blocking and is read only when poll says so.
+std::string DrainPipe(int readFd, int writeFd, const std::string& input, std::size_t written, double deadline) {
+  std::string text;
+  while (readFd >= 0) {
+    pollfd fds[2];
+    int n = 0;
+    fds[n++] = {readFd, POLLIN, 0};
+    if (writeFd >= 0) fds[n++] = {writeFd, POLLOUT, 0};
+    double left = deadline - Now();
+    if (left <= 0 || poll(fds, static_cast<nfds_t>(n), static_cast<int>(left * 1000) + 1) < 0) break;
+    if (n == 2 && fds[1].revents != 0) {
+      ssize_t k = write(writeFd, input.data() + written, input.size() - written);
+      if (k > 0) written += static_cast<std::size_t>(k);
+      if (written == input.size() || (k < 0 && errno != EAGAIN)) {
+        close(writeFd);
+        writeFd = -1;
+      }
+    }
+    if (fds[0].revents != 0) {
+      char buffer[65536];
+      ssize_t k = read(readFd, buffer, sizeof buffer);
+      if (k > 0) {
+        text.append(buffer, static_cast<std::size_t>(k));
+      } else {
+        readFd = -1;
+      }
+    }
+  }
+  if (writeFd >= 0) close(writeFd);
+  return text;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitWords(const std::string& text) {
@@ -75,6 +131,8 @@ RunResult RunProcess(const Launch& launch) {
     for (ssize_t k; (k = write(outPipe[1], block.data(), block.size())) > 0;) filled += static_cast<std::size_t>(k);
   }
 
+  int inFile = launch.in == In::File ? InputFile(launch.input, launch.inputOffset) : -1;
+
   pid_t pid = fork();
   if (pid == 0) {
     if (inPipeMode) {
@@ -85,6 +143,8 @@ RunResult RunProcess(const Launch& launch) {
       int fd = open("/", O_RDONLY | O_DIRECTORY);
       dup2(fd, 0);
       close(fd);
+    } else if (launch.in == In::File) {
+      dup2(inFile, 0);
     } else {
       close(0);
     }
@@ -129,7 +189,8 @@ RunResult RunProcess(const Launch& launch) {
   if (tooLargeFd >= 0) close(tooLargeFd);
   if (hungUpFd >= 0) close(hungUpFd);
   if (terminalFd >= 0) close(terminalFd);
-  if (inPipeMode) close(inPipe[0]);
+  bool drainPipe = launch.in == In::Pipe && launch.readLeftInput;
+  if (inPipeMode && !drainPipe) close(inPipe[0]);
   if (outPipe[1] >= 0) close(outPipe[1]);
   if (errPipe[1] >= 0) close(errPipe[1]);
   if (launch.out == Out::BrokenPipe) {
@@ -172,6 +233,9 @@ RunResult RunProcess(const Launch& launch) {
     if (outFd >= 0 && now < outputAt) wait = std::min(wait, outputAt - now);
     if (outFd >= 0 && now >= outputAt) fds[n++] = {outFd, POLLIN, 0};
     if (errFd >= 0) fds[n++] = {errFd, POLLIN, 0};
+    // With only the input left to watch, a program that has ended must be
+    // noticed below even when the pipe stays full (the runner reads it later).
+    if (outFd < 0 && errFd < 0) wait = 0;
     if (poll(fds, static_cast<nfds_t>(n), static_cast<int>(wait * 1000) + 1) < 0 && errno != EINTR) break;
     for (int i = 0; i < n; ++i) {
       if (fds[i].revents == 0) continue;
@@ -197,10 +261,15 @@ RunResult RunProcess(const Launch& launch) {
     if (outFd < 0 && errFd < 0 && inFd >= 0) {
       int status;
       if (waitpid(pid, &status, WNOHANG) == pid) {
-        endInput();
-        if (terminalMaster >= 0) close(terminalMaster);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        if (drainPipe) {
+          result.leftInput = DrainPipe(inPipe[0], inFd, launch.input, written, deadline);
+          close(inPipe[0]);
+        } else {
+          endInput();
+        }
+        if (terminalMaster >= 0) close(terminalMaster);
         return result;
       }
       usleep(1000);
@@ -223,6 +292,14 @@ RunResult RunProcess(const Launch& launch) {
   if (filled > 0 && result.out.compare(0, filled, std::string(filled, 'x')) == 0) result.out.erase(0, filled);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  if (drainPipe) {
+    result.leftInput = DrainPipe(inPipe[0], -1, launch.input, launch.input.size(), deadline);
+    close(inPipe[0]);
+  }
+  if (inFile >= 0) {
+    if (launch.readLeftInput) result.leftInput = ReadToEnd(inFile);
+    close(inFile);
+  }
   return result;
 }
 

@@ -1,6 +1,7 @@
 // Runs a program as a child process with its standard handles arranged, bounded in time.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@ namespace prumer::e2e {
 
 // NonBlocking*: the handle is in O_NONBLOCK mode, as another program sharing
 // it may leave it. A terminal gets its input as typed, Enter being CR.
-enum class In { Pipe, Closed, Directory, NonBlockingPipe, NonBlockingTerminal };
+enum class In { Pipe, Closed, Directory, NonBlockingPipe, NonBlockingTerminal, File };
 // NonBlockingFullPipe: a non-blocking pipe that is full when the program
 // starts; the filling bytes are not part of the result.
 enum class Out { Pipe, Closed, DevFull, FileTooLarge, BrokenPipe, HungUpTerminal, NonBlockingFullPipe, SharedWithStderr };
@@ -16,8 +17,13 @@ enum class Err { Pipe, Closed };
 
 struct Launch {
   std::vector<std::string> argv;  // program and its arguments (a launcher first, if any)
-  std::string input;
+  std::string input;  // with In::File, the whole content of the file
   In in = In::Pipe;
+  std::size_t inputOffset = 0;  // In::File: where the file stands when the program starts
+  // Afterwards, read what the program left of its input, as the next
+  // command of `{ program; cat; }` would: the rest of the file, or what the
+  // pipe still holds followed by what had not yet been written to it.
+  bool readLeftInput = false;
   Out out = Out::Pipe;
   Err err = Err::Pipe;
   int timeoutSeconds = 20;
@@ -30,6 +36,7 @@ struct Launch {
 struct RunResult {
   std::string out;  // with Out::SharedWithStderr, both streams in order
   std::string err;
+  std::string leftInput;  // with readLeftInput
   int exitCode = -1;   // -1 when ended by a signal
   int signal = 0;
   bool timedOut = false;

@@ -1,6 +1,9 @@
 // ReadReal and the input stream over arbitrary bytes in arbitrary chunks,
 // against a plain model of the reading rules: skip codes 0 to 32, a token of
 // at most 64 bytes, the rest of the line discarded, nothing after a byte 26.
+// And the read-ahead under the stream, over the same bytes as a file or a
+// pipe that the seed shapes, against plain reads: the same answer to every
+// request and the same position at the end, wherever the reading stops.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include "console/text_stream.h"
 #include "console/number_text/text_to_real.h"
 #include "support/fake_platform.h"
+#include "support/scripted_input.h"
 
 namespace {
 
@@ -82,6 +86,56 @@ std::vector<Step> Model(const std::string& bytes) {
   }
 }
 
+class Dice {
+ public:
+  explicit Dice(std::uint32_t seed) : state_(seed * 2654435761u + 1) {}
+  std::uint32_t Below(std::uint32_t n) {
+    state_ = state_ * 1103515245u + 12345u;
+    return n == 0 ? 0 : (state_ >> 8) % n;
+  }
+  bool Coin() { return Below(2) == 1; }
+
+ private:
+  std::uint32_t state_;
+};
+
+void CheckReadAhead(const std::string& bytes, std::uint32_t seed) {
+  using namespace prumer::testing;
+  Dice dice(seed);
+  InputScript script;
+  script.content = bytes;
+  script.pipe = dice.Coin();
+  auto size = static_cast<std::uint32_t>(bytes.size());
+  // How the input becomes reachable: all at once, or in steps of a size
+  // that may be larger or smaller than the requests.
+  if (dice.Coin()) {
+    std::uint32_t step = 1 + dice.Below(dice.Coin() ? 64 : 1000);
+    for (std::size_t n = dice.Below(size + 1); n < size; n += step) script.reachable.push_back(n);
+    script.reachable.push_back(size);
+  }
+  bool uniform = dice.Coin();
+  std::int32_t block = static_cast<std::int32_t>(uniform ? 128 + dice.Below(600) : 1 + dice.Below(700));
+  std::vector<std::int32_t> sizes(1 + dice.Below(2 * size + 4), 128);
+  if (!uniform) {
+    for (std::int32_t& n : sizes) n = static_cast<std::int32_t>(1 + dice.Below(static_cast<std::uint32_t>(block)));
+  }
+  if (script.pipe) {
+    // A copy may stop short, though never below one request: the pipe it
+    // goes into holds a page at least.
+    if (dice.Coin()) script.peekCapacity = uniform ? 128 + static_cast<std::int32_t>(dice.Below(1000)) : block;
+    for (std::uint32_t k = dice.Below(4); k > 0; --k) script.peekNotNow.insert(static_cast<int>(dice.Below(12)));
+    if (dice.Below(4) == 0) script.peekRefusedFrom = static_cast<int>(dice.Below(12));
+  } else {
+    if (dice.Coin()) script.startOffset = dice.Below(size + 1);
+    if (dice.Coin()) {
+      script.errorAt = dice.Below(size + 1);
+      script.bytesBeforeErrorDelivered = dice.Coin();
+    }
+  }
+  Comparison c = CompareWithPlainReads(script, sizes, block);
+  if (c.readAhead != c.plain || c.readAheadPosition != c.plainPosition) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -92,5 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<Step> expected = Model(bytes);
   if (ReadAllValues(bytes, 0) != expected) __builtin_trap();
   if (ReadAllValues(bytes, seed) != expected) __builtin_trap();
+  CheckReadAhead(bytes, seed);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/posix/fault_signals.h"
 #include "platform/posix/file_name_text.h"
+#include "platform/posix/read_ahead_posix.h"
 #include "platform/posix/read_write.h"
 #include "platform/status_codes.h"
 
@@ -161,6 +162,7 @@ class PosixPlatform final : public Platform {
   }
 
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override {
+    if (handle == STDIN_FILENO) return ReadStandardInput(buffer, size);
     return ReadDescriptor(static_cast<int>(handle), buffer, size);
   }
 
@@ -256,7 +258,10 @@ class PosixPlatform final : public Platform {
     for (int s : {SIGFPE, SIGSEGV, SIGBUS, SIGILL}) sigaction(s, &action, nullptr);
   }
 
-  [[noreturn]] void ExitProcess(int code) override { _exit(code); }
+  [[noreturn]] void ExitProcess(int code) override {
+    SettleStandardInput();
+    _exit(code);
+  }
 };
 
 }  // namespace

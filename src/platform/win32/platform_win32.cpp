@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/win32/read_ahead_win32.h"
 
 namespace prumer {
 
@@ -51,12 +52,8 @@ class Win32Platform final : public Platform {
   }
 
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override {
-    DWORD n = 0;
-    if (::ReadFile(reinterpret_cast<HANDLE>(handle), buffer, static_cast<DWORD>(size), &n, nullptr)) {
-      return {static_cast<std::int32_t>(n), 0, false};
-    }
-    DWORD error = ::GetLastError();
-    return {0, static_cast<std::int32_t>(error), error == ERROR_BROKEN_PIPE};
+    if (IsStandardInput(handle)) return ReadStandardInput(handle, buffer, size);
+    return ReadHandle(handle, buffer, size);
   }
 
   std::int32_t Write(Handle handle, const void* data, std::int32_t size) override {
@@ -110,7 +107,10 @@ class Win32Platform final : public Platform {
     ::SetUnhandledExceptionFilter(OnUnhandledException);
   }
 
-  [[noreturn]] void ExitProcess(int code) override { ::ExitProcess(static_cast<UINT>(code)); }
+  [[noreturn]] void ExitProcess(int code) override {
+    SettleStandardInput();
+    ::ExitProcess(static_cast<UINT>(code));
+  }
 };
 
 }  // namespace

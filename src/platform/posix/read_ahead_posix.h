@@ -1,0 +1,35 @@
+// Standard input through the read-ahead: the POSIX system calls under it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "platform/read_ahead.h"
+
+namespace prumer {
+
+// A regular file is read in blocks and its position set back at the end; a
+// pipe is copied with tee(2), which leaves its content in place, into a
+// private pipe made when the kind is asked.
+class PosixReadAheadSystem final : public ReadAheadSystem {
+ public:
+  constexpr PosixReadAheadSystem() = default;
+  PosixReadAheadSystem(const PosixReadAheadSystem&) = delete;
+  PosixReadAheadSystem& operator=(const PosixReadAheadSystem&) = delete;
+  ~PosixReadAheadSystem();
+
+  Kind KindOf(Handle handle) override;
+  ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
+  Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
+  void SeekBack(Handle handle, std::int32_t count) override;
+
+ private:
+  int copy_[2] = {-1, -1};
+};
+
+ReadOutcome ReadStandardInput(void* buffer, std::int32_t size);
+// Before the process ends: the input is left where plain reads of the sizes
+// asked would have left it.
+void SettleStandardInput();
+
+}  // namespace prumer

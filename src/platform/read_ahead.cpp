@@ -1,0 +1,87 @@
+#include "platform/read_ahead.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace prumer {
+
+ReadOutcome ReadAhead::Read(void* buffer, std::int32_t size) {
+  if (mode_ == Mode::Unknown) {
+    switch (system_->KindOf(handle_)) {
+      case ReadAheadSystem::Kind::File: mode_ = Mode::File; break;
+      case ReadAheadSystem::Kind::Pipe: mode_ = Mode::Pipe; break;
+      case ReadAheadSystem::Kind::Other: mode_ = Mode::Plain; break;
+    }
+  }
+  if (mode_ == Mode::Plain) return system_->Read(handle_, buffer, size);
+  size = std::min(size, blockSize_);
+  // Fewer bytes in hand than asked for: a plain read now might find more,
+  // so the answer comes from what the input holds now.
+  if (end_ - pos_ < size) {
+    ReadOutcome direct;
+    if (!Refill(buffer, size, direct)) return direct;
+  }
+  std::int32_t n = std::min(size, end_ - pos_);
+  std::memcpy(buffer, block_ + pos_, static_cast<std::size_t>(n));
+  pos_ += n;
+  if (mode_ == Mode::Pipe) unconsumed_ += n;
+  return {n, 0, false};
+}
+
+// True when the block holds the answer (none at all: the end of input);
+// false when a plain read has given it in direct.
+bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
+  if (mode_ == Mode::File) {
+    // The bytes in hand stay; the file goes on after them.
+    std::int32_t held = end_ - pos_;
+    std::memmove(block_, block_ + pos_, static_cast<std::size_t>(held));
+    pos_ = 0;
+    end_ = held;
+    ReadOutcome r = system_->Read(handle_, block_ + held, blockSize_ - held);
+    if (r.error == 0) {
+      end_ += r.count;
+      return true;
+    }
+    // A large read can fail where one of the asked size would not, or would
+    // deliver some bytes first: from here on plain reads, from the end of
+    // what was handed out.
+    if (held > 0) system_->SeekBack(handle_, held);
+    pos_ = end_ = 0;
+    mode_ = Mode::Plain;
+  } else {
+    // What was copied and not handed out is still at the front of the pipe
+    // once the handed-out bytes have left it.
+    ConsumeHandedOut();
+    pos_ = end_ = 0;
+    ReadAheadSystem::Peek peek = system_->PeekPipe(handle_, block_, blockSize_);
+    if (peek.status == ReadAheadSystem::Peek::Status::Copied) {
+      end_ = peek.count;
+      return true;
+    }
+    if (peek.status == ReadAheadSystem::Peek::Status::Refused) mode_ = Mode::Plain;
+  }
+  direct = system_->Read(handle_, buffer, size);
+  return false;
+}
+
+void ReadAhead::ConsumeHandedOut() {
+  while (unconsumed_ > 0) {
+    // The block's bytes are in the caller's hands already.
+    ReadOutcome r = system_->Read(handle_, block_, unconsumed_);
+    if (r.error != 0 || r.count <= 0) break;  // another reader has taken them
+    unconsumed_ -= r.count;
+  }
+  unconsumed_ = 0;
+}
+
+void ReadAhead::Settle() {
+  if (mode_ == Mode::File && end_ > pos_) {
+    system_->SeekBack(handle_, end_ - pos_);
+    pos_ = end_;
+  } else if (mode_ == Mode::Pipe) {
+    ConsumeHandedOut();
+    pos_ = end_ = 0;  // the rest of the copy is at the front of the pipe again
+  }
+}
+
+}  // namespace prumer

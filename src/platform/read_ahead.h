@@ -1,0 +1,82 @@
+// Standard input read in large blocks where that can be made invisible: each
+// request is answered with exactly what a plain read of its size would have
+// returned at that moment, and at the end the input is left where such
+// reads would have left it, for whoever reads it next.
+//
+// Where it still differs from plain reads:
+// - a file whose bytes are rewritten or cut while it is read: bytes read
+//   ahead are handed out as they were when read (a file that only grows is
+//   followed exactly);
+// - a process killed by a signal never settles: a file is left up to one
+//   block further on, a pipe holds what was handed out since the last copy;
+// - a pipe that another process reads at the same time: which reader gets
+//   which bytes differs, as it differs from run to run anyway.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace prumer {
+
+constexpr std::int32_t kReadAheadBlock = 65536;
+
+// The system calls the read-ahead makes on its handle.
+class ReadAheadSystem {
+ public:
+  // File: a regular file whose position can be set back. Pipe: a pipe whose
+  // content can be copied without taking it out.
+  enum class Kind { File, Pipe, Other };
+
+  struct Peek {
+    enum class Status { Copied, NotNow, Refused };
+    Status status;
+    std::int32_t count;  // Copied: the bytes copied; 0 when the pipe is empty and its writer gone
+  };
+
+  virtual Kind KindOf(Handle handle) = 0;
+  // A plain read; what it returns is gone from the input.
+  virtual ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) = 0;
+  // Pipe: copies up to size bytes from the front of the pipe and leaves them
+  // there, waiting while it is empty and has a writer. A copy may stop
+  // short, but not below one request's worth while the pipe holds that.
+  // NotNow: this time a plain read must answer; Refused: every time from now on.
+  virtual Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) = 0;
+  // File: moves the position back by count bytes.
+  virtual void SeekBack(Handle handle, std::int32_t count) = 0;
+
+ protected:
+  ~ReadAheadSystem() = default;
+};
+
+class ReadAhead {
+ public:
+  // A smaller block lets tests cross many block ends with little input.
+  constexpr ReadAhead(ReadAheadSystem& system, Handle handle, std::int32_t blockSize = kReadAheadBlock)
+      : system_(&system),
+        handle_(handle),
+        blockSize_(blockSize > 0 && blockSize < kReadAheadBlock ? blockSize : kReadAheadBlock) {}
+
+  // Requests of at most the block size.
+  ReadOutcome Read(void* buffer, std::int32_t size);
+  // Gives back what was read ahead and not handed out. Reading may go on after it.
+  void Settle();
+
+ private:
+  enum class Mode : std::uint8_t { Unknown, File, Pipe, Plain };
+
+  bool Refill(void* buffer, std::int32_t size, ReadOutcome& direct);
+  void ConsumeHandedOut();
+
+  ReadAheadSystem* system_;
+  Handle handle_;
+  std::int32_t blockSize_;
+  Mode mode_ = Mode::Unknown;
+  // block_[pos_, end_) is read ahead and not yet handed out.
+  std::int32_t pos_ = 0;
+  std::int32_t end_ = 0;
+  std::int32_t unconsumed_ = 0;  // pipe: handed out, still in the pipe
+  unsigned char block_[kReadAheadBlock]{};
+};
+
+}  // namespace prumer

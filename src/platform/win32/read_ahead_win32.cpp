@@ -1,0 +1,76 @@
+#include "platform/win32/read_ahead_win32.h"
+
+#include <windows.h>
+
+#include <new>
+
+namespace prumer {
+
+ReadOutcome ReadHandle(Handle handle, void* buffer, std::int32_t size) {
+  DWORD n = 0;
+  if (::ReadFile(reinterpret_cast<HANDLE>(handle), buffer, static_cast<DWORD>(size), &n, nullptr)) {
+    return {static_cast<std::int32_t>(n), 0, false};
+  }
+  DWORD error = ::GetLastError();
+  return {0, static_cast<std::int32_t>(error), error == ERROR_BROKEN_PIPE};
+}
+
+ReadAheadSystem::Kind Win32ReadAheadSystem::KindOf(Handle handle) {
+  HANDLE h = reinterpret_cast<HANDLE>(handle);
+  switch (::GetFileType(h)) {
+    case FILE_TYPE_DISK: {
+      LARGE_INTEGER zero{}, position;
+      return ::SetFilePointerEx(h, zero, &position, FILE_CURRENT) ? Kind::File : Kind::Other;
+    }
+    case FILE_TYPE_PIPE: return Kind::Pipe;
+    default: return Kind::Other;
+  }
+}
+
+ReadOutcome Win32ReadAheadSystem::Read(Handle handle, void* buffer, std::int32_t size) {
+  return ReadHandle(handle, buffer, size);
+}
+
+ReadAheadSystem::Peek Win32ReadAheadSystem::PeekPipe(Handle handle, void* buffer, std::int32_t size) {
+  DWORD copied = 0, available = 0;
+  if (!::PeekNamedPipe(reinterpret_cast<HANDLE>(handle), buffer, static_cast<DWORD>(size), &copied, &available,
+                       nullptr)) {
+    // The writer gone: a plain read tells the end. Anything else (Wine
+    // cannot look into a pipe it did not make): no looks.
+    return {::GetLastError() == ERROR_BROKEN_PIPE ? Peek::Status::NotNow : Peek::Status::Refused, 0};
+  }
+  // A look does not wait: on an empty pipe a plain read does.
+  if (copied == 0) return {Peek::Status::NotNow, 0};
+  return {Peek::Status::Copied, static_cast<std::int32_t>(copied)};
+}
+
+void Win32ReadAheadSystem::SeekBack(Handle handle, std::int32_t count) {
+  LARGE_INTEGER distance;
+  distance.QuadPart = -static_cast<LONGLONG>(count);
+  ::SetFilePointerEx(reinterpret_cast<HANDLE>(handle), distance, nullptr, FILE_CURRENT);
+}
+
+namespace {
+
+Win32ReadAheadSystem standardInputSystem;
+// Made at the first read, for the handle that read names; static storage.
+alignas(ReadAhead) unsigned char standardInputStorage[sizeof(ReadAhead)];
+ReadAhead* standardInput = nullptr;
+
+}  // namespace
+
+bool IsStandardInput(Handle handle) {
+  HANDLE h = ::GetStdHandle(STD_INPUT_HANDLE);
+  return h != nullptr && h != INVALID_HANDLE_VALUE && handle == reinterpret_cast<Handle>(h);
+}
+
+ReadOutcome ReadStandardInput(Handle handle, void* buffer, std::int32_t size) {
+  if (standardInput == nullptr) standardInput = new (standardInputStorage) ReadAhead(standardInputSystem, handle);
+  return standardInput->Read(buffer, size);
+}
+
+void SettleStandardInput() {
+  if (standardInput != nullptr) standardInput->Settle();
+}
+
+}  // namespace prumer

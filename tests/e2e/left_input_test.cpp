@@ -1,0 +1,154 @@
+// What the program leaves of its input for the next reader, as in
+// `{ prumer; cat; } < file` and `producer | { prumer; cat; }`: its input
+// stands at the end of the last read of 128 bytes it needed, counted from
+// where the input stood when it started, on every way the run ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "e2e/program_under_test.h"
+#include "e2e/run_process.h"
+
+namespace prumer::e2e {
+namespace {
+
+constexpr std::size_t kPiece = 128;
+
+enum class Ending { Normal, NormalAtPieceEnd, NormalOnePastPieceEnd, EndOfInput, Invalid, ReadOverflow, SumOverflow };
+
+struct Handing {
+  const char* name;
+  In in;
+  std::size_t offset;  // a file may be handed over part-read
+};
+
+struct Size {
+  const char* name;
+  std::size_t valueLines;
+};
+
+struct LeftCase {
+  std::string name;
+  std::string input;
+  In in;
+  std::size_t offset;
+  std::size_t stop;  // the program has read exactly the bytes before this index
+  int exitCode;
+  std::string errClass;  // "" for no report
+};
+
+void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.name; }
+
+// Lines of values of varied length, so that no ending falls on a piece edge by accident.
+std::string Values(std::size_t lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines; ++i) text += std::to_string(i % 997) + "." + std::to_string(i % 13) + "\n";
+  return text;
+}
+
+// What follows the point where the run ends: more than one read-ahead
+// block of it, so that the program could see far beyond what it needs.
+std::string Tail() {
+  std::string text;
+  for (int i = 0; text.size() < 80000; ++i) text += "rest " + std::to_string(i) + "\n";
+  return text;
+}
+
+LeftCase Make(Ending ending, const Handing& handing, const Size& size) {
+  static const char* const kEndingNames[] = {"Normal",  "NormalAtPieceEnd", "NormalOnePastPieceEnd", "EndOfInput",
+                                             "Invalid", "ReadOverflow",     "SumOverflow"};
+  LeftCase c;
+  c.name = std::string(kEndingNames[static_cast<int>(ending)]) + handing.name + size.name;
+  c.in = handing.in;
+  c.offset = handing.offset;
+  // Bytes before the offset are never seen: as values they would end the run.
+  std::string before(handing.offset, 'x');
+  for (std::size_t i = 99; i < before.size(); i += 100) before[i] = '\n';
+  std::string body = Values(size.valueLines);
+  c.exitCode = 1;
+  switch (ending) {
+    case Ending::Normal:
+    case Ending::NormalAtPieceEnd:
+    case Ending::NormalOnePastPieceEnd: {
+      body += "-1\n";
+      // The final wait takes one line; padding with blanks puts its end where the case wants it.
+      std::size_t want = ending == Ending::Normal ? 0 : ending == Ending::NormalAtPieceEnd ? 0 : 1;
+      std::string wait = "waited\n";
+      if (ending != Ending::Normal) {
+        while ((body.size() + wait.size()) % kPiece != want) wait.insert(0, " ");
+      }
+      body += wait;
+      c.exitCode = 0;
+      break;
+    }
+    case Ending::EndOfInput: c.exitCode = 0; break;
+    case Ending::Invalid:
+      body += "12x\n";
+      c.errClass = "EInOutError";
+      break;
+    case Ending::ReadOverflow:
+      body += "1e5000\n";
+      c.errClass = "EOverflow";
+      break;
+    case Ending::SumOverflow:
+      body += "1.7e308\n1.7e308\n";
+      c.errClass = "EOverflow";
+      break;
+  }
+  c.stop = handing.offset + body.size();
+  c.input = before + body + (ending == Ending::EndOfInput ? "" : Tail());
+  return c;
+}
+
+std::vector<LeftCase> Cases() {
+  const Handing handings[] = {{"File", In::File, 0}, {"FilePartRead", In::File, 1000}, {"Pipe", In::Pipe, 0}};
+  // Short: the run ends within the first block a read-ahead would take;
+  // long: beyond it.
+  const Size sizes[] = {{"Short", 40}, {"Long", 12000}};
+  std::vector<LeftCase> cases;
+  for (const Size& size : sizes) {
+    for (const Handing& handing : handings) {
+      for (Ending ending : {Ending::Normal, Ending::NormalAtPieceEnd, Ending::NormalOnePastPieceEnd,
+                            Ending::EndOfInput, Ending::Invalid, Ending::ReadOverflow, Ending::SumOverflow}) {
+        cases.push_back(Make(ending, handing, size));
+      }
+    }
+  }
+  return cases;
+}
+
+class LeftInputTest : public ::testing::TestWithParam<LeftCase> {};
+
+TEST_P(LeftInputTest, IsWhatReadsOf128BytesLeave) {
+  const LeftCase& c = GetParam();
+  Launch launch;
+  launch.argv = ProgramCommand();
+  launch.input = c.input;
+  launch.in = c.in;
+  launch.inputOffset = c.offset;
+  launch.readLeftInput = true;
+  RunResult r = RunProcess(launch);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, c.exitCode);
+  EXPECT_EQ(r.err.substr(0, std::min(r.err.size(), 10 + c.errClass.size())),
+            c.errClass.empty() ? "" : "Exception " + c.errClass);
+  // The rule: whole pieces of 128 bytes from the starting point, the last
+  // one holding the last byte the program needed; the file's end cuts it short.
+  std::size_t pieces = (c.stop - c.offset + kPiece - 1) / kPiece;
+  std::size_t consumed = std::min(c.input.size(), c.offset + pieces * kPiece);
+  std::string expected = c.input.substr(consumed);
+  EXPECT_EQ(r.leftInput.size(), expected.size());
+  EXPECT_TRUE(r.leftInput == expected) << "left input starts with "
+                                       << ::testing::PrintToString(r.leftInput.substr(0, 40));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, LeftInputTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace prumer::e2e

@@ -1,0 +1,213 @@
+// The read-ahead over the system's own files and pipes: the answers of
+// plain reads, the input left behind exactly, and the reading ahead
+// really done (the file's position is ahead, the pipe still full).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/read_ahead.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+
+#include "platform/win32/read_ahead_win32.h"
+#else
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/posix/read_ahead_posix.h"
+#endif
+
+namespace prumer {
+namespace {
+
+#if defined(_WIN32)
+using NativeSystem = Win32ReadAheadSystem;
+
+HANDLE H(Handle h) { return reinterpret_cast<HANDLE>(h); }
+
+void MakePipe(Handle& read, Handle& write) {
+  HANDLE r, w;
+  ASSERT_TRUE(::CreatePipe(&r, &w, nullptr, 1 << 20));
+  read = reinterpret_cast<Handle>(r);
+  write = reinterpret_cast<Handle>(w);
+}
+
+void WriteAll(Handle h, const std::string& data) {
+  for (std::size_t done = 0; done < data.size();) {
+    DWORD n = 0;
+    if (!::WriteFile(H(h), data.data() + done, static_cast<DWORD>(data.size() - done), &n, nullptr)) return;
+    done += n;
+  }
+}
+
+void Close(Handle h) { ::CloseHandle(H(h)); }
+
+Handle MakeFile(const std::string& content, std::size_t offset) {
+  char directory[MAX_PATH], path[MAX_PATH];
+  ::GetTempPathA(MAX_PATH, directory);
+  ::GetTempFileNameA(directory, "pra", 0, path);
+  HANDLE h = ::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  WriteAll(reinterpret_cast<Handle>(h), content);
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  ::SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+  return reinterpret_cast<Handle>(h);
+}
+
+std::size_t Position(Handle h) {
+  LARGE_INTEGER zero{}, at;
+  ::SetFilePointerEx(H(h), zero, &at, FILE_CURRENT);
+  return static_cast<std::size_t>(at.QuadPart);
+}
+
+std::size_t PipeHolds(Handle h) {
+  DWORD available = 0;
+  ::PeekNamedPipe(H(h), nullptr, 0, nullptr, &available, nullptr);
+  return available;
+}
+
+bool PipesCanBeCopied() { return true; }
+
+std::string ReadRest(Handle h) {
+  std::string text;
+  char buffer[65536];
+  DWORD n;
+  while (::ReadFile(H(h), buffer, sizeof buffer, &n, nullptr) && n > 0) text.append(buffer, n);
+  return text;
+}
+#else
+using NativeSystem = PosixReadAheadSystem;
+
+void MakePipe(Handle& read, Handle& write) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  read = fds[0];
+  write = fds[1];
+}
+
+void WriteAll(Handle h, const std::string& data) {
+  for (std::size_t done = 0; done < data.size();) {
+    ssize_t n = ::write(static_cast<int>(h), data.data() + done, data.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void Close(Handle h) { close(static_cast<int>(h)); }
+
+Handle MakeFile(const std::string& content, std::size_t offset) {
+  char path[] = "/tmp/prumer-read-ahead-XXXXXX";
+  int fd = mkstemp(path);
+  unlink(path);
+  WriteAll(fd, content);
+  lseek(fd, static_cast<off_t>(offset), SEEK_SET);
+  return fd;
+}
+
+std::size_t Position(Handle h) { return static_cast<std::size_t>(lseek(static_cast<int>(h), 0, SEEK_CUR)); }
+
+std::size_t PipeHolds(Handle h) {
+  int n = 0;
+  ioctl(static_cast<int>(h), FIONREAD, &n);
+  return static_cast<std::size_t>(n);
+}
+
+// Some hosts refuse tee(2) (a filter, an old kernel); the read-ahead then reads plainly.
+bool PipesCanBeCopied() {
+  int a[2], b[2];
+  if (pipe(a) != 0 || pipe(b) != 0) return false;
+  bool copied = ::write(a[1], "x", 1) == 1 && tee(a[0], b[1], 1, 0) == 1;
+  for (int fd : {a[0], a[1], b[0], b[1]}) close(fd);
+  return copied;
+}
+
+std::string ReadRest(Handle h) {
+  std::string text;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(static_cast<int>(h), buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+#endif
+
+std::string Bytes(std::size_t n) {
+  std::string s(n, '\0');
+  std::uint32_t state = 99;
+  for (char& c : s) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>(state >> 24);
+  }
+  return s;
+}
+
+// Requests of 128 bytes, as the input stream makes them; what they got, joined.
+std::string Take(ReadAhead& readAhead, int requests) {
+  std::string got;
+  char buffer[128];
+  for (int i = 0; i < requests; ++i) {
+    ReadOutcome r = readAhead.Read(buffer, sizeof buffer);
+    if (r.error != 0 || r.count == 0) break;
+    got.append(buffer, static_cast<std::size_t>(r.count));
+  }
+  return got;
+}
+
+TEST(ReadAheadOnThisSystem, FileIsReadAheadAndSetBackToWherePlainReadsEnd) {
+  const std::string content = Bytes(200000);
+  Handle file = MakeFile(content, 1000);
+  NativeSystem system;
+  auto readAhead = std::make_unique<ReadAhead>(system, file);
+  EXPECT_TRUE(Take(*readAhead, 700) == content.substr(1000, 700 * 128));
+  EXPECT_EQ(Position(file), 1000u + 2 * kReadAheadBlock);
+  readAhead->Settle();
+  EXPECT_EQ(Position(file), 1000u + 700 * 128);
+  EXPECT_TRUE(ReadRest(file) == content.substr(1000 + 700 * 128));
+  Close(file);
+}
+
+TEST(ReadAheadOnThisSystem, PipeIsCopiedAndOnlyWhatWasHandedOutTaken) {
+  const std::string content = Bytes(60000);  // fits in the pipe: no writer needs to wait
+  Handle read, write;
+  MakePipe(read, write);
+  WriteAll(write, content);
+  NativeSystem system;
+  auto readAhead = std::make_unique<ReadAhead>(system, read);
+  EXPECT_TRUE(Take(*readAhead, 100) == content.substr(0, 100 * 128));
+  // Nothing taken yet, unless the host refuses copies and plain reads answered.
+  if (PipesCanBeCopied()) EXPECT_EQ(PipeHolds(read), content.size());
+  readAhead->Settle();
+  EXPECT_EQ(PipeHolds(read), content.size() - 100 * 128);
+  Close(write);
+  EXPECT_TRUE(ReadRest(read) == content.substr(100 * 128));
+  Close(read);
+}
+
+TEST(ReadAheadOnThisSystem, PipeLongerThanBlocksArrivesWholeAndEnds) {
+  const std::string content = Bytes(300000);
+  Handle read, write;
+  MakePipe(read, write);
+  std::thread writer([&] {
+    WriteAll(write, content);
+    Close(write);
+  });
+  NativeSystem system;
+  auto readAhead = std::make_unique<ReadAhead>(system, read);
+  std::string got = Take(*readAhead, 1 << 20);
+  writer.join();
+  EXPECT_EQ(got.size(), content.size());
+  EXPECT_TRUE(got == content);
+  readAhead->Settle();
+  Close(read);
+}
+
+}  // namespace
+}  // namespace prumer

@@ -1,0 +1,211 @@
+// The read-ahead against plain reads of the same scripted input: the same
+// answer to every request, the same position at the end, far fewer calls.
+#include "platform/read_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/scripted_input.h"
+
+namespace prumer::testing {
+namespace {
+
+std::string Bytes(std::size_t n) {
+  std::string s(n, '\0');
+  std::uint32_t state = 12345;
+  for (char& c : s) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>(state >> 24);
+  }
+  return s;
+}
+
+std::vector<std::int32_t> Requests(std::size_t count, std::int32_t size = 128) {
+  return std::vector<std::int32_t>(count, size);
+}
+
+std::vector<std::size_t> Steps(std::size_t first, std::size_t step, std::size_t last) {
+  std::vector<std::size_t> v;
+  for (std::size_t n = first; n < last; n += step) v.push_back(n);
+  v.push_back(last);
+  return v;
+}
+
+struct Case {
+  const char* name;
+  InputScript script;
+  std::vector<std::int32_t> sizes;
+  bool failsAfterData = false;  // the plain reads meet an error after delivering bytes
+  std::int32_t blockSize = kReadAheadBlock;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+InputScript File(std::size_t size) {
+  InputScript s;
+  s.content = Bytes(size);
+  return s;
+}
+
+InputScript Pipe(std::size_t size) {
+  InputScript s = File(size);
+  s.pipe = true;
+  return s;
+}
+
+template <typename Change>
+InputScript With(InputScript s, Change change) {
+  change(s);
+  return s;
+}
+
+std::vector<Case> Cases() {
+  std::vector<std::int32_t> mixed;
+  for (int i = 0; i < 3000; ++i) mixed.push_back(1 + (i * 37) % 300);
+  return {
+      {"FileShorterThanABlock", File(1000), Requests(20)},
+      {"FileOfSeveralBlocks", File(200000), Requests(2000)},
+      {"FileLeftInTheSecondBlock", File(200000), Requests(700)},
+      {"FileLeftAtABlockEdge", File(200000), Requests(512)},
+      {"FileEmpty", File(0), Requests(3)},
+      {"FileHandedOverPartRead", With(File(100000), [](InputScript& s) { s.startOffset = 1000; }), Requests(300)},
+      {"FileHandedOverAtItsEnd", With(File(5000), [](InputScript& s) { s.startOffset = 5000; }), Requests(3)},
+      // A plain read at the short end of the first block finds the file grown.
+      {"FileGrownPastAShortBlock",
+       With(File(200000), [](InputScript& s) { s.reachable = {1000, 1000, 1000, 1000, 1000, 1000, 1000, 200000}; }),
+       Requests(2000)},
+      // The reader catches up with the writer and then gets short pieces.
+      {"FileGrowingSlowerThanRead", With(File(30000), [](InputScript& s) { s.reachable = Steps(1000, 100, 30000); }),
+       Requests(2000)},
+      {"FileGrowingByOddAmounts", With(File(30000), [](InputScript& s) { s.reachable = Steps(1000, 77, 30000); }),
+       Requests(2000)},
+      {"FileAskedInVariedSizes", File(150000), mixed},
+      {"DiskErrorAfterTheFirstBlock", With(File(200000), [](InputScript& s) { s.errorAt = 70000; }), Requests(2000),
+       true},
+      {"DeviceErrorAfterTheFirstBlock",
+       With(File(200000),
+            [](InputScript& s) {
+              s.errorAt = 70000;
+              s.bytesBeforeErrorDelivered = false;
+            }),
+       Requests(2000), true},
+      {"DiskErrorInsideTheFirstBlock", With(File(200000), [](InputScript& s) { s.errorAt = 1000; }), Requests(20),
+       true},
+      {"DeviceErrorInsideTheFirstBlock",
+       With(File(200000),
+            [](InputScript& s) {
+              s.errorAt = 1000;
+              s.bytesBeforeErrorDelivered = false;
+            }),
+       Requests(20), true},
+      {"DiskErrorPastAShortEnd",
+       With(File(200000),
+            [](InputScript& s) {
+              s.reachable = {1000, 1000, 1000, 1000, 1000, 1000, 1000, 200000};
+              s.errorAt = 1100;
+              s.bytesBeforeErrorDelivered = false;
+            }),
+       Requests(20), true},
+      {"PipeWrittenAtOnce", Pipe(200000), Requests(2000)},
+      {"PipeLeftInTheSecondCopy", Pipe(200000), Requests(700)},
+      {"PipeEmpty", Pipe(0), Requests(3)},
+      {"PipeWrittenInPages", With(Pipe(100000), [](InputScript& s) { s.reachable = Steps(4096, 4096, 100000); }),
+       Requests(1000)},
+      {"PipeWrittenInOddPieces", With(Pipe(50000), [](InputScript& s) { s.reachable = Steps(1000, 1000, 50000); }),
+       Requests(1000)},
+      {"PipeWriterSlowerThanReader", With(Pipe(5000), [](InputScript& s) { s.reachable = Steps(0, 10, 5000); }),
+       Requests(1000)},
+      {"PipeCopiesSmallerThanABlock", With(Pipe(100000), [](InputScript& s) { s.peekCapacity = 4096; }),
+       Requests(1000)},
+      {"PipeCopyRefusedAtTheStart", With(Pipe(10000), [](InputScript& s) { s.peekRefusedFrom = 0; }), Requests(100)},
+      {"PipeCopyRefusedLater",
+       With(Pipe(100000),
+            [](InputScript& s) {
+              s.peekCapacity = 1000;
+              s.peekRefusedFrom = 3;
+            }),
+       Requests(1000)},
+      {"PipeNotNowAtTimes",
+       With(Pipe(100000),
+            [](InputScript& s) {
+              s.peekCapacity = 1000;
+              s.peekNotNow = {0, 2, 3};
+            }),
+       Requests(1000)},
+      // Blocks that are no multiple of the request size.
+      {"FileInOddBlocks", File(20000), mixed, false, 300},
+      {"FileGrowingInOddBlocks", With(File(30000), [](InputScript& s) { s.reachable = Steps(1000, 77, 30000); }),
+       Requests(2000), false, 333},
+      {"DeviceErrorInOddBlocks",
+       With(File(20000),
+            [](InputScript& s) {
+              s.errorAt = 5000;
+              s.bytesBeforeErrorDelivered = false;
+            }),
+       Requests(200), true, 333},
+      {"PipeInOddBlocks", With(Pipe(30000), [](InputScript& s) { s.reachable = Steps(1000, 1000, 30000); }), mixed,
+       false, 300},
+      {"PipeAskedInVariedSizes", With(Pipe(150000), [](InputScript& s) { s.reachable = Steps(333, 333, 150000); }),
+       mixed},
+  };
+}
+
+class ReadAheadTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ReadAheadTest, AnswersAndLeavesTheInputAsPlainReads) {
+  const Case& c = GetParam();
+  Comparison r = CompareWithPlainReads(c.script, c.sizes, c.blockSize);
+  ASSERT_EQ(r.readAhead.size(), r.plain.size());
+  for (std::size_t i = 0; i < r.plain.size(); ++i) {
+    ASSERT_EQ(r.readAhead[i].count, r.plain[i].count) << "request " << i;
+    ASSERT_EQ(r.readAhead[i].error, r.plain[i].error) << "request " << i;
+    ASSERT_TRUE(r.readAhead[i].bytes == r.plain[i].bytes) << "request " << i;
+  }
+  EXPECT_EQ(r.readAheadPosition, r.plainPosition);
+  if (c.failsAfterData) {
+    auto failure = std::find_if(r.plain.begin(), r.plain.end(), [](const Answer& a) { return a.error != 0; });
+    ASSERT_NE(failure, r.plain.end());
+    EXPECT_NE(failure, r.plain.begin());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ReadAheadTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The point of it all: a megabyte read 128 bytes at a time costs a few
+// system calls per block, not one per request.
+TEST(ReadAheadCalls, AreAtMostThreePerBlock) {
+  const std::size_t size = 1 << 20;
+  const std::size_t blocks = size / kReadAheadBlock;
+  for (bool pipe : {false, true}) {
+    InputScript script = pipe ? Pipe(size) : File(size);
+    Comparison r = CompareWithPlainReads(script, Requests(size / 128 + 1));
+    EXPECT_EQ(r.plainCalls, static_cast<int>(size / 128 + 1));
+    EXPECT_LE(r.readAheadCalls, static_cast<int>((pipe ? 3 : 1) * blocks + 4)) << (pipe ? "pipe" : "file");
+  }
+}
+
+// Settling before any read makes no call; settling twice gives nothing back twice.
+TEST(ReadAheadSettle, IsHarmlessBeforeReadsAndWhenRepeated) {
+  InputScript script = File(300000);
+  ScriptedInput input(script);
+  auto readAhead = std::make_unique<ReadAhead>(input, 0);
+  readAhead->Settle();
+  EXPECT_EQ(input.calls, 0);
+  unsigned char buffer[128];
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);
+  readAhead->Settle();
+  EXPECT_EQ(input.Position(), 1280u);
+  readAhead->Settle();
+  EXPECT_EQ(input.Position(), 1280u);
+  // Reading goes on from there.
+  ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);
+  EXPECT_TRUE(std::string(reinterpret_cast<char*>(buffer), 128) == script.content.substr(1280, 128));
+}
+
+}  // namespace
+}  // namespace prumer::testing

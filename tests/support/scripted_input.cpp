@@ -1,0 +1,98 @@
+#include "support/scripted_input.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace prumer::testing {
+
+ScriptedInput::ScriptedInput(const InputScript& script) : script_(script), position_(script.startOffset) {}
+
+void ScriptedInput::AdvanceTo(int time) { time_ = std::max(time_, time); }
+
+std::size_t ScriptedInput::Reachable(int time) const {
+  if (script_.reachable.empty()) return script_.content.size();
+  std::size_t i = std::min(static_cast<std::size_t>(time), script_.reachable.size() - 1);
+  return std::min(script_.reachable[i], script_.content.size());
+}
+
+bool ScriptedInput::WriterGone(int time) const {
+  return static_cast<std::size_t>(time) + 1 >= script_.reachable.size();
+}
+
+std::size_t ScriptedInput::WaitForBytes() {
+  while (Reachable(time_) == position_ && !WriterGone(time_)) ++time_;
+  // A writer that goes leaves what it has written and no more.
+  return Reachable(time_) - position_;
+}
+
+ReadAheadSystem::Kind ScriptedInput::KindOf(Handle) {
+  calls += 2;  // the kind, and the position or the pipe for copies
+  return script_.pipe ? Kind::Pipe : Kind::File;
+}
+
+ReadOutcome ScriptedInput::Read(Handle, void* buffer, std::int32_t size) {
+  ++calls;
+  std::size_t want;
+  if (script_.pipe) {
+    want = std::min(static_cast<std::size_t>(size), WaitForBytes());
+  } else {
+    std::size_t end = Reachable(time_);
+    if (position_ >= end) return {0, 0, false};
+    want = std::min(static_cast<std::size_t>(size), end - position_);
+    if (script_.bytesBeforeErrorDelivered) {
+      if (position_ >= script_.errorAt) return {0, kEio, false};
+      want = std::min(want, script_.errorAt - position_);
+    } else if (position_ + want > script_.errorAt) {
+      return {0, kEio, false};
+    }
+  }
+  std::memcpy(buffer, script_.content.data() + position_, want);
+  position_ += want;
+  return {static_cast<std::int32_t>(want), 0, false};
+}
+
+ReadAheadSystem::Peek ScriptedInput::PeekPipe(Handle, void* buffer, std::int32_t size) {
+  int number = peeks_++;
+  ++calls;
+  if (script_.peekRefusedFrom >= 0 && number >= script_.peekRefusedFrom) return {Peek::Status::Refused, 0};
+  if (script_.peekNotNow.count(number) != 0) return {Peek::Status::NotNow, 0};
+  std::size_t n = std::min({static_cast<std::size_t>(size), static_cast<std::size_t>(script_.peekCapacity),
+                            WaitForBytes()});
+  if (n > 0) ++calls;  // reading the copy
+  std::memcpy(buffer, script_.content.data() + position_, n);
+  return {Peek::Status::Copied, static_cast<std::int32_t>(n)};
+}
+
+void ScriptedInput::SeekBack(Handle, std::int32_t count) {
+  ++calls;
+  position_ -= static_cast<std::size_t>(count);
+}
+
+Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes,
+                                 std::int32_t blockSize) {
+  ScriptedInput ahead(script);
+  ScriptedInput plain(script);
+  auto readAhead = std::make_unique<ReadAhead>(ahead, 0, blockSize);
+  Comparison c;
+  std::vector<unsigned char> buffer(kReadAheadBlock);
+  auto answer = [&](ReadOutcome r) {
+    return Answer{r.count, r.error, std::string(reinterpret_cast<const char*>(buffer.data()),
+                                                static_cast<std::size_t>(r.count))};
+  };
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    ahead.AdvanceTo(static_cast<int>(i));
+    plain.AdvanceTo(static_cast<int>(i));
+    c.readAhead.push_back(answer(readAhead->Read(buffer.data(), sizes[i])));
+    c.plain.push_back(answer(plain.Read(0, buffer.data(), sizes[i])));
+    if (c.plain.back().count == 0 && c.plain.back().error == 0) break;  // the end of input is for good
+  }
+  readAhead->Settle();
+  c.readAheadPosition = ahead.Position();
+  c.plainPosition = plain.Position();
+  c.readAheadCalls = ahead.calls;
+  c.plainCalls = plain.calls;
+  return c;
+}
+
+}  // namespace prumer::testing

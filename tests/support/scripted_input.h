@@ -1,0 +1,87 @@
+// A scripted standard input for the read-ahead: a regular file or a pipe
+// whose state changes as requests go by, and the comparison of the
+// read-ahead with plain reads of the same input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/read_ahead.h"
+
+namespace prumer::testing {
+
+constexpr std::int32_t kEio = 5;
+
+struct InputScript {
+  bool pipe = false;
+  std::string content;
+  // Before request t: a file's size, or what the pipe's writer has written
+  // so far, is reachable[t] (the last entry holds on; none: the whole
+  // content). A pipe's writer closes after its last entry.
+  std::vector<std::size_t> reachable;
+  std::size_t startOffset = 0;  // file: where it stands at the start
+  // File: reads fail at this offset. A disk delivers the bytes before it
+  // first; a device fails any read that reaches it.
+  std::size_t errorAt = SIZE_MAX;
+  bool bytesBeforeErrorDelivered = true;
+  // Pipe: copies take at most this much; the copy calls numbered here (from
+  // 0) are answered "not now", and those from peekRefusedFrom on refused.
+  std::int32_t peekCapacity = kReadAheadBlock;
+  std::set<int> peekNotNow;
+  int peekRefusedFrom = -1;
+};
+
+class ScriptedInput final : public ReadAheadSystem {
+ public:
+  explicit ScriptedInput(const InputScript& script);
+
+  // Before each request: its number. A read that waits moves the time on.
+  void AdvanceTo(int time);
+  // The file's position, or the number of bytes taken from the pipe.
+  std::size_t Position() const { return position_; }
+  // System calls made; a copy of a pipe counts two (tee and the read of the copy).
+  int calls = 0;
+
+  Kind KindOf(Handle handle) override;
+  ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
+  Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
+  void SeekBack(Handle handle, std::int32_t count) override;
+
+ private:
+  std::size_t Reachable(int time) const;
+  bool WriterGone(int time) const;
+  // Pipe: waits while the pipe is empty and its writer still there; the bytes in it.
+  std::size_t WaitForBytes();
+
+  const InputScript& script_;
+  int time_ = 0;
+  std::size_t position_;
+  int peeks_ = 0;
+};
+
+// One request through the read-ahead and as a plain read.
+struct Answer {
+  std::int32_t count;
+  std::int32_t error;
+  std::string bytes;
+  bool operator==(const Answer&) const = default;
+};
+
+struct Comparison {
+  std::vector<Answer> readAhead;
+  std::vector<Answer> plain;
+  std::size_t readAheadPosition;  // after the settling at the end
+  std::size_t plainPosition;
+  int readAheadCalls;
+  int plainCalls;
+};
+
+// Makes the requests of these sizes (up to an end-of-input answer, as the
+// stream does), settles, and reports both ways.
+Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes,
+                                 std::int32_t blockSize = kReadAheadBlock);
+
+}  // namespace prumer::testing
