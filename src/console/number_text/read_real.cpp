@@ -10,8 +10,10 @@ namespace prumer {
 
 namespace {
 
-// Its return address places the fault inside ReadReal.
-[[noreturn]] PRUMER_CODE_SITE void RaiseReadOverflow() { RaiseError(kErrorOverflow, PRUMER_RETURN_ADDRESS()); }
+// Every path of ReadReal raises its overflow here, at one location: which
+// path a token takes (the first of the run, one in the buffer, one across a
+// refill) is no business of the report.
+[[noreturn]] void RaiseReadOverflow() { RaiseError(kErrorOverflow, CodeSite<struct ReadOverflow>()); }
 
 Extended Convert(std::string_view token) {
   TextToRealResult r = TextToReal(token);
