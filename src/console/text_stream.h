@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/console_hooks.h"
 #include "console/io_result.h"
+#include "platform/code_site.h"
 #include "platform/platform.h"
 
 namespace prumer {
@@ -73,18 +75,13 @@ void WriteLineBreak(TextStream& s);
 // Hands buffered output to the system, line flushing or not; a closed stream is left alone.
 void WriteOut(TextStream& s);
 
-namespace detail {
-// Raises the I/O error at the place it is called from. Deliberately not
-// marked as not returning, so that the compiler keeps one call per check
-// instead of merging them.
-void IoCheckFailed();
-}  // namespace detail
-
 // Returns when the I/O result code is 0; otherwise raises the I/O error at
-// the caller's place, so each check in the program has its own location.
+// the place Place names (IoCheck<struct AfterPrompt>()), so each check in the
+// program has its own location in every kind of build.
+template <class Place>
 inline void IoCheck() {
   if (IoResult() != 0) [[unlikely]]
-    detail::IoCheckFailed();
+    RaiseError(kErrorIo, CodeSite<Place>());
 }
 
 // Runs the exit hook, closes the streams in order and ends the process.
