@@ -1,12 +1,11 @@
 // Reading one real number from a text stream.
 #pragma once
 
+#include "console/number_text/text_to_real.h"
 #include "console/text_stream.h"
 #include "numeric/extended.h"
 
 namespace prumer {
-
-constexpr int kMaxTokenLength = 64;
 
 // Skips codes 0-32, takes a token of at most 64 bytes and converts it. Sets
 // the I/O result code to 106 for a token that is not a number; raises the
