@@ -23,9 +23,10 @@ struct TextStream {
   Handle handle;
   std::int32_t pos;
   std::int32_t end;
-  // One byte more than is ever read: on input, buffer[end] is kept at 0, so
-  // a scan for digits stops at the end without a separate bounds test.
-  unsigned char buffer[kStreamBufferSize + 1];
+  // On input, buffer[end] is kept at 0, so a scan for digits stops at the
+  // end without a separate bounds test; seven bytes more let the scan read
+  // eight bytes at a time up to that 0.
+  unsigned char buffer[kStreamBufferSize + 8];
 };
 
 extern TextStream StdIn;

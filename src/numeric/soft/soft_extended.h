@@ -16,6 +16,13 @@ inline Extended Pack(bool sign, int exp, std::uint64_t sig) {
 inline Extended Infinity(bool sign) { return Pack(sign, kExtendedMaxExp, kIntegerBit); }
 inline Extended Zero(bool sign) { return Pack(sign, 0, 0); }
 inline Extended DefaultNaN() { return Pack(true, kExtendedMaxExp, 0xC000000000000000ULL); }
+inline Extended Negate(Extended a) { return {a.sig, static_cast<std::uint16_t>(a.signExp ^ 0x8000)}; }
+
+inline Extended FromUint64(std::uint64_t v) {
+  if (v == 0) return Zero(false);
+  int shift = std::countl_zero(v);
+  return Pack(false, kExtendedBias + 63 - shift, v << shift);
+}
 
 // Rounds sig * 2^(exp - 16383 - 63), with extra as 64 further fraction bits
 // (their top bit is the half), to a packed extended. sig has its top bit set,

@@ -48,6 +48,16 @@ constexpr long double kDoubleOverflowThreshold = 0x1.fffffffffffff8p+1023L;
 }  // namespace detail
 
 inline Extended FromDouble(double d) { return detail::FromNative(static_cast<long double>(d)); }
+// Exact: every 64-bit integer has a 64-bit significand.
+inline Extended FromUint64(std::uint64_t v) { return detail::FromNative(static_cast<long double>(v)); }
+// Only the sign bit changes, whatever the operand: no exception is possible.
+inline Extended Negate(Extended a) { return detail::FromNative(-detail::ToNative(a)); }
+// The choice is made on the processor's own value, so that a chain through
+// it keeps that value in a register.
+inline Extended NegateIf(Extended a, bool negate) {
+  long double v = detail::ToNative(a);
+  return detail::FromNative(negate ? -v : v);
+}
 
 // With both exponents below 16382 a sum stays below 2^16383, and a product or
 // quotient with exponents adding up to less than 16382 below 2^16383 too.
@@ -68,28 +78,46 @@ inline Extended Div(Extended a, Extended b) {
   return detail::FromNative(detail::ToNative(a) / detail::ToNative(b));
 }
 
-inline bool Less(Extended a, Extended b) { return detail::ToNative(a) < detail::ToNative(b); }
-
-inline DoubleStore ToDouble(Extended a) {
-  // The threshold is tested first: the store itself would trap under the
-  // run's control word. 2^1024 - 2^970 is 2^1023 times 0xFFFFFFFFFFFFFC00.
-  int e = ExponentField(a);
-  if (e >= kExtendedBias + 1023 && e != kExtendedMaxExp) [[unlikely]] {
-    if (e > kExtendedBias + 1023 || a.sig >= 0xFFFFFFFFFFFFFC00ull) return {0.0, true};
-  }
-  return {static_cast<double>(detail::ToNative(a)), false};
+// The caller knows these stay within the range, so the processor's own
+// instruction runs without a guard, and a chain of them keeps its values in
+// the processor's registers.
+inline Extended AddInRange(Extended a, Extended b) {
+  return detail::FromNative(detail::ToNative(a) + detail::ToNative(b));
+}
+inline Extended MulInRange(Extended a, Extended b) {
+  return detail::FromNative(detail::ToNative(a) * detail::ToNative(b));
+}
+inline Extended DivInRange(Extended a, Extended b) {
+  return detail::FromNative(detail::ToNative(a) / detail::ToNative(b));
+}
+inline Extended MulOrDivInRange(Extended a, Extended b, bool divide) {
+  long double x = detail::ToNative(a), y = detail::ToNative(b);
+  return detail::FromNative(divide ? x / y : x * y);
 }
 
-// Two doubles widened, added in extended and rounded back: the sum of two
-// finite doubles stays far inside the extended range, so only the store can
-// overflow, and the whole step stays in the processor's registers.
-inline DoubleStore AddDoubles(double a, double b) {
-  long double sum = static_cast<long double>(a) + static_cast<long double>(b);
-  long double magnitude = __builtin_fabsl(sum);
-  if (magnitude >= detail::kDoubleOverflowThreshold) [[unlikely]] {
-    if (magnitude != std::numeric_limits<long double>::infinity()) return {0.0, true};
+inline bool Less(Extended a, Extended b) { return detail::ToNative(a) < detail::ToNative(b); }
+
+namespace detail {
+// The overflow threshold is tested before the store, which would trap under
+// the run's control word. Comparisons are quiet ones: an infinity, and a
+// NaN, store as themselves. Only a finite value at or past the threshold
+// leaves the first test's usual outcome, which keeps the hot path at one
+// comparison.
+inline DoubleStore StoreNative(long double v) {
+  long double magnitude = __builtin_fabsl(v);
+  if (!__builtin_isless(magnitude, kDoubleOverflowThreshold)) [[unlikely]] {
+    if (__builtin_isless(magnitude, std::numeric_limits<long double>::infinity())) return {0.0, true};
   }
-  return {static_cast<double>(sum), false};
+  return {static_cast<double>(v), false};
+}
+}  // namespace detail
+
+inline DoubleStore ToDouble(Extended a) { return detail::StoreNative(detail::ToNative(a)); }
+
+// Two doubles widened, added in extended and rounded back: the whole step
+// stays in the processor's registers.
+inline DoubleStore AddDoubles(double a, double b) {
+  return detail::StoreNative(static_cast<long double>(a) + static_cast<long double>(b));
 }
 
 }  // namespace prumer
