@@ -24,6 +24,6 @@ inline Extended MulOrDivInRange(Extended a, Extended b, bool divide) {
 }
 inline bool Less(Extended a, Extended b) { return soft::Less(a, b); }
 inline DoubleStore ToDouble(Extended a) { return soft::ToDouble(a); }
-inline DoubleStore AddDoubles(double a, double b) { return soft::ToDouble(soft::Add(soft::FromDouble(a), soft::FromDouble(b))); }
+inline DoubleStore AddDoubles(double a, double b) { return soft::AddDoubles(a, b); }
 
 }  // namespace prumer

@@ -1,4 +1,5 @@
-// The only rounding code of the software extended type.
+// Rounding steps of the software extended type that are not inline: the ends
+// of the extended range, and into double.
 #include <bit>
 
 #include "numeric/soft/soft_extended.h"
@@ -6,15 +7,7 @@
 
 namespace prumer::soft {
 
-namespace {
-constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-
-bool RoundsUp(std::uint64_t kept, std::uint64_t rest) {
-  return rest > kHalf || (rest == kHalf && (kept & 1) != 0);
-}
-}  // namespace
-
-Extended RoundPackExtended(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
+Extended RoundPackExtendedAtTheEnds(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
   if (exp <= 0) {
     // Below the normal range: denormalise first, then round once.
     U128 shifted = ShiftRightJam(sig, extra, 1 - exp);
