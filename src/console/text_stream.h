@@ -59,9 +59,11 @@ namespace detail {
 void DiscardLineSlow(TextStream& s);
 }
 
-// Consumes through the next LF; stops at the end of input.
+// Consumes through the next LF; stops at the end of input. On input the
+// byte at end is 0, so the byte at pos is a line end only when it is
+// buffered input.
 inline void DiscardLine(TextStream& s) {
-  if (s.pos < s.end && s.buffer[s.pos] == '\n') {
+  if (s.buffer[s.pos] == '\n') {
     ++s.pos;  // the usual case: the line ends right after its number
     return;
   }

@@ -85,9 +85,9 @@ inline const unsigned char* TakeDigits(const unsigned char* p, std::uint64_t& m,
 // readable bytes after it: the scans use it as their bound.
 inline NumberSyntax ReadNumberSyntax(const unsigned char* p) {
   NumberSyntax r{p, false, false, 0, nullptr, nullptr, 0};
-  if (*p == '-' || *p == '+') [[unlikely]] {
+  if (*p <= '-') [[unlikely]] {  // '+' and '-' lie below every digit, '.' and 'e'
     r.negative = *p == '-';
-    ++p;
+    p += r.negative || *p == '+';
   }
   const unsigned char* afterSign = p;
   int room = kExactDigits;
