@@ -12,6 +12,9 @@
 namespace prumer {
 
 constexpr int kStreamBufferSize = 128;
+// Unread input bytes a refill can keep in front of the new ones: a token cut
+// by the end of one refill then lies whole in the buffer after the next.
+constexpr int kStreamCarry = 64;
 constexpr int kEndOfInput = -1;
 constexpr unsigned char kEndOfInputByte = 26;
 
@@ -25,8 +28,9 @@ struct TextStream {
   std::int32_t end;
   // On input, buffer[end] is kept at 0, so a scan for digits stops at the
   // end without a separate bounds test; seven bytes more let the scan read
-  // eight bytes at a time up to that 0.
-  unsigned char buffer[kStreamBufferSize + 8];
+  // eight bytes at a time up to that 0. Input may have kept bytes in front
+  // (see Refill); output uses the first 128 bytes.
+  unsigned char buffer[kStreamCarry + kStreamBufferSize + 8];
 };
 
 extern TextStream StdIn;
@@ -38,6 +42,9 @@ void StartConsoleStreams();
 
 namespace detail {
 int ReadCharSlow(TextStream& s);
+// Reads up to 128 more bytes of input, keeping the unread ones (at most 64)
+// in front of them; false at the end of input or on a failed read.
+bool Refill(TextStream& s);
 }
 
 // One byte, or kEndOfInput. A byte 26 is never consumed: once seen, every

@@ -1,5 +1,7 @@
 #include "console/number_text/read_real.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "console/console_hooks.h"
@@ -7,10 +9,27 @@
 
 namespace prumer::detail {
 
+namespace {
+
+// The first blank or control byte from p on, eight bytes at a time; the 0
+// after the buffered bytes is one, so the scan stops there at the latest.
+const unsigned char* FirstBlankOrControl(const unsigned char* p) {
+  constexpr std::uint64_t kEach = 0x0101010101010101;
+  for (;; p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    // The top bit marks a byte below 0x21 (one of 0x80 or more has it clear
+    // in ~w). A borrow into the next byte comes only from a marked byte, so
+    // the lowest mark is always right.
+    std::uint64_t marks = (w - kEach * 0x21) & ~w & (kEach * 0x80);
+    if (marks != 0) return p + (std::countr_zero(marks) >> 3);
+  }
+}
+
+}  // namespace
+
 TokenSyntax ReadTokenSyntax(TextStream& s, unsigned char (&token)[kTokenBytes]) {
-  // Bytes the in-buffer pass has already looked at need no second look; once
-  // the buffer has been refilled, the token may lie whole in it.
-  bool fresh = s.state != TextStream::State::Input || s.pos >= s.end;
   TokenSyntax t{};
   int c;
   do {
@@ -19,29 +38,39 @@ TokenSyntax ReadTokenSyntax(TextStream& s, unsigned char (&token)[kTokenBytes]) 
   } while (c <= ' ');
   t.found = true;
   PutBack(s);
-  if (fresh && TakeSyntaxInBuffer(s, t.syntax)) return t;
 
-  // The token stops at a control character or blank, left in the stream
-  // (a byte 26 among them), at the end of input, or at 64 bytes without
-  // reading a 65th. It is copied a buffered run at a time.
-  int length = 0;
-  while (length < kMaxTokenLength) {
-    if (s.pos >= s.end) {
-      if (ReadChar(s) == kEndOfInput) break;  // a refill
-      PutBack(s);
+  // The token runs to a blank or control byte (a byte 26 among them), left
+  // in the stream, to the end of input, or to 64 bytes without reading a
+  // 65th. While it runs into the end of the buffered bytes, a refill keeps
+  // it in front of the new ones, so that it ends up whole in the buffer.
+  const unsigned char* start = s.buffer + s.pos;
+  const unsigned char* from = start;
+  const unsigned char* stop;
+  bool more = true;
+  for (;;) {
+    stop = FirstBlankOrControl(from);
+    if (stop - start >= kMaxTokenLength) {
+      stop = start + kMaxTokenLength;
+      break;
     }
-    const unsigned char* run = s.buffer + s.pos;
-    int available = s.end - s.pos < kMaxTokenLength - length ? s.end - s.pos : kMaxTokenLength - length;
-    int n = 0;
-    while (n < available && run[n] > ' ') ++n;
-    std::memcpy(token + length, run, static_cast<std::size_t>(n));
-    length += n;
-    s.pos += n;
-    if (n < available) break;  // a blank or control byte
+    if (stop < s.buffer + s.end || !more) break;
+    auto scanned = stop - start;
+    more = Refill(s);  // at the end of input, or after a failed read, the token ends where it is
+    start = s.buffer + s.pos;
+    from = start + scanned;
   }
-  std::memset(token + length, 0, 1 + kSyntaxReadAhead);
-  t.syntax = ReadNumberSyntax(token);
-  if (t.syntax.stop != token + length) t.syntax.ok = false;
+  s.pos = static_cast<std::int32_t>(stop - s.buffer);
+  // The pass needs a byte after the token that no number contains: here
+  // the blank or control byte, or the 0 after the buffered bytes, that ends
+  // it. Only a token cut at 64 bytes is copied, to have one.
+  const unsigned char* bytes = start;
+  if (*stop > ' ') {
+    std::memcpy(token, start, kMaxTokenLength);
+    std::memset(token + kMaxTokenLength, 0, 1 + kSyntaxReadAhead);
+    bytes = token;
+  }
+  t.syntax = ReadNumberSyntax(bytes);
+  if (t.syntax.stop != bytes + (stop - start)) t.syntax.ok = false;
   return t;
 }
 

@@ -11,11 +11,13 @@ namespace prumer {
 
 namespace detail {
 
-static_assert(sizeof(TextStream::buffer) >= kStreamBufferSize + 1 + kSyntaxReadAhead,
+static_assert(sizeof(TextStream::buffer) >= kStreamCarry + kStreamBufferSize + 1 + kSyntaxReadAhead,
               "the grammar pass reads ahead of the 0 after the buffered input");
 
-// A token gathered apart from the buffer: at most 64 bytes, the 0 after
-// them, and what the grammar pass reads ahead.
+static_assert(kStreamCarry >= kMaxTokenLength, "a refill keeps a token cut by the end of the buffer");
+
+// A token cut at 64 bytes, copied to have a byte after it that bounds the
+// grammar pass: the 64 bytes, the 0 and what the pass reads ahead.
 constexpr int kTokenBytes = kMaxTokenLength + 1 + kSyntaxReadAhead;
 
 // The usual token: a number already in the buffer, with a blank or control
@@ -36,10 +38,9 @@ struct TokenSyntax {
   bool found;  // false: the input ended before any token
 };
 
-// Every other token, across refills: the first of the run (the stream not
-// yet open), one that reaches past the buffer, one that is not a number, one
-// longer than 64 bytes. Its bytes go to token when they are not whole in the
-// buffer.
+// Every other token: the first of the run (the stream not yet open), one
+// that reaches past the buffered bytes, one that is not a number, one longer
+// than 64 bytes. token holds the bytes of one cut at 64.
 TokenSyntax ReadTokenSyntax(TextStream& s, unsigned char (&token)[kTokenBytes]);
 
 [[noreturn]] void RaiseReadOverflow();
