@@ -6,11 +6,7 @@ NumberValue ValueOfInGeneral(std::uint64_t leading, const unsigned char* rest, c
                              std::int32_t exponent, bool negative) {
   Extended v = MantissaOf(leading, rest, restEnd);
   Scaled scaled{v, false};
-  if (exponent > -32 && exponent < 32) {
-    scaled.value = ScaleMantissa(v, exponent);
-  } else if (!IsZero(v)) {
-    scaled = ScaleByPowerOfTen(v, exponent);
-  }
+  if (!IsZero(v)) scaled = ScaleByPowerOfTen(v, exponent);
   return {NegateIf(scaled.value, negative), scaled.overflow};
 }
 

@@ -151,19 +151,20 @@ struct NumberValue {
   bool overflow;
 };
 
-// Every number that the usual one below leaves: more than 19 digits, or an
-// exponent of 32 or more in magnitude. (The parts come one by one, so that
-// the usual path can keep them in registers.)
+// Every number with an exponent of 32 or more in magnitude. (The parts come
+// one by one, so that the usual path can keep them in registers.)
 NumberValue ValueOfInGeneral(std::uint64_t leading, const unsigned char* rest, const unsigned char* restEnd,
                              std::int32_t exponent, bool negative);
 
 // The value of a number: the mantissa scaled by its exponent, then signed.
-// The usual number has at most 19 digits and an exponent below 32 in
-// magnitude: its value goes from the digits to the caller in one chain of
-// the processor's own steps, kept in its registers.
+// The usual number has an exponent below 32 in magnitude: its value goes
+// from the digits to the caller in one chain of the processor's own steps,
+// kept in its registers (a mantissa of at most 19 digits on a path of its
+// own, so that no step of the longer one's loop lies on it).
 inline NumberValue ValueOf(const NumberSyntax& r) {
-  if (r.rest == nullptr && r.exponent > -32 && r.exponent < 32) {
-    return {NegateIf(ScaleMantissa(FromUint64(r.leading), r.exponent), r.negative), false};
+  if (r.exponent > -32 && r.exponent < 32) {
+    if (r.rest == nullptr) return {NegateIf(ScaleMantissa(FromUint64(r.leading), r.exponent), r.negative), false};
+    return {NegateIf(ScaleMantissa(MantissaOf(r), r.exponent), r.negative), false};
   }
   return ValueOfInGeneral(r.leading, r.rest, r.restEnd, r.exponent, r.negative);
 }
