@@ -41,10 +41,10 @@ inline bool IsDigit(unsigned char c, unsigned& digit) {
 constexpr std::uint64_t kPowersOfTenInteger[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The run of digits at p: its first room digits go into m; answers the end
-// of the run. Most runs are short and go one byte at a time; past eight
-// digits the rest go eight bytes at a time.
+// of the run. The runs people type are mostly of six digits or fewer, and go
+// one byte at a time; past six digits the rest go eight bytes at a time.
 inline const unsigned char* TakeDigits(const unsigned char* p, std::uint64_t& m, int& room) {
-  constexpr int kOneByOne = 8;
+  constexpr int kOneByOne = 6;
   if (room >= kOneByOne) [[likely]] {
     for (int i = 0; i < kOneByOne; ++i, ++p) {
       std::uint64_t d = std::uint64_t{*p} - '0';
