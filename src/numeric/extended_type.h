@@ -1,7 +1,6 @@
 // The extended real type's layout and the operations every backend shares.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 namespace prumer {

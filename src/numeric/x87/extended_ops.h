@@ -114,8 +114,9 @@ inline DoubleStore StoreNative(long double v) {
 
 inline DoubleStore ToDouble(Extended a) { return detail::StoreNative(detail::ToNative(a)); }
 
-// Two doubles widened, added in extended and rounded back: the whole step
-// stays in the processor's registers.
+// Two doubles widened, added in extended and rounded back: the sum of two
+// finite doubles stays far inside the extended range, so only the store can
+// overflow, and the whole step stays in the processor's registers.
 inline DoubleStore AddDoubles(double a, double b) {
   return detail::StoreNative(static_cast<long double>(a) + static_cast<long double>(b));
 }
