@@ -51,9 +51,6 @@ bool detail::Refill(TextStream& s) {
   return true;
 }
 
-namespace {
-}  // namespace
-
 namespace detail {
 
 int ReadCharSlow(TextStream& s) {
