@@ -1,4 +1,7 @@
 // Reading from the standard input stream: lazy opening, refills, end of input.
+#include <cstddef>
+#include <cstring>
+
 #include "console/io_result.h"
 #include "console/text_stream.h"
 
@@ -20,35 +23,39 @@ bool OpenForReading(TextStream& s) {
   return true;
 }
 
-// Refills an empty buffer. At the end of input a byte 26 is left in front of
-// the position, so every later read answers from the buffer without a call.
-bool Fetch(TextStream& s) {
+}  // namespace
+
+// The unread bytes move to the front and the new ones follow them; the
+// system is asked for 128 bytes whatever is kept. At the end of input a
+// byte 26 is left after the kept bytes, so every later read answers from
+// the buffer without a call.
+bool detail::Refill(TextStream& s) {
+  std::int32_t kept = s.end - s.pos;
+  if (kept > 0) std::memmove(s.buffer, s.buffer + s.pos, static_cast<std::size_t>(kept));
   s.pos = 0;
-  s.end = 0;
-  ReadOutcome r = CurrentPlatform().Read(s.handle, s.buffer, kStreamBufferSize);
+  s.end = kept;
+  ReadOutcome r = CurrentPlatform().Read(s.handle, s.buffer + kept, kStreamBufferSize);
   if (r.error != 0 && !r.brokenPipe) {
     SetIoResult(r.error);  // nothing stored: the next read asks the system again
-    s.buffer[0] = 0;
+    s.buffer[kept] = 0;
     return false;
   }
   if (r.error != 0 || r.count == 0) {
-    s.buffer[0] = kEndOfInputByte;
-    s.buffer[1] = 0;
-    s.end = 1;
+    s.buffer[kept] = kEndOfInputByte;
+    s.buffer[kept + 1] = 0;
+    s.end = kept + 1;
     return false;
   }
-  s.end = r.count;
+  s.end = kept + r.count;
   s.buffer[s.end] = 0;
   return true;
 }
-
-}  // namespace
 
 namespace detail {
 
 int ReadCharSlow(TextStream& s) {
   if (s.state != TextStream::State::Input && !OpenForReading(s)) return kEndOfInput;
-  if (s.pos >= s.end && !Fetch(s)) return kEndOfInput;
+  if (s.pos >= s.end && !Refill(s)) return kEndOfInput;
   return ReadChar(s);
 }
 

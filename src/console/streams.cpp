@@ -20,6 +20,7 @@ void StartConsoleStreams() {
     s->lineFlush = false;
     s->pos = 0;
     s->end = 0;
+    s->buffer[0] = 0;  // an empty input buffer ends in its 0 too
   }
   detail::ansiCodePage = CurrentPlatform().GetACP();
 }

@@ -4,12 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/console_hooks.h"
 #include "console/io_result.h"
+#include "platform/code_site.h"
 #include "platform/platform.h"
 
 namespace prumer {
 
 constexpr int kStreamBufferSize = 128;
+// Unread input bytes a refill can keep in front of the new ones: a token cut
+// by the end of one refill then lies whole in the buffer after the next.
+constexpr int kStreamCarry = 64;
 constexpr int kEndOfInput = -1;
 constexpr unsigned char kEndOfInputByte = 26;
 
@@ -21,9 +26,11 @@ struct TextStream {
   Handle handle;
   std::int32_t pos;
   std::int32_t end;
-  // One byte more than is ever read: on input, buffer[end] is kept at 0, so
-  // a scan for digits stops at the end without a separate bounds test.
-  unsigned char buffer[kStreamBufferSize + 1];
+  // On input, buffer[end] is kept at 0, so a scan for digits stops at the
+  // end without a separate bounds test; seven bytes more let the scan read
+  // eight bytes at a time up to that 0. Input may have kept bytes in front
+  // (see Refill); output uses the first 128 bytes.
+  unsigned char buffer[kStreamCarry + kStreamBufferSize + 8];
 };
 
 extern TextStream StdIn;
@@ -35,6 +42,9 @@ void StartConsoleStreams();
 
 namespace detail {
 int ReadCharSlow(TextStream& s);
+// Reads up to 128 more bytes of input, keeping the unread ones (at most 64)
+// in front of them; false at the end of input or on a failed read.
+bool Refill(TextStream& s);
 }
 
 // One byte, or kEndOfInput. A byte 26 is never consumed: once seen, every
@@ -56,9 +66,11 @@ namespace detail {
 void DiscardLineSlow(TextStream& s);
 }
 
-// Consumes through the next LF; stops at the end of input.
+// Consumes through the next LF; stops at the end of input. On input the
+// byte at end is 0, so the byte at pos is a line end only when it is
+// buffered input.
 inline void DiscardLine(TextStream& s) {
-  if (s.pos < s.end && s.buffer[s.pos] == '\n') {
+  if (s.buffer[s.pos] == '\n') {
     ++s.pos;  // the usual case: the line ends right after its number
     return;
   }
@@ -73,18 +85,13 @@ void WriteLineBreak(TextStream& s);
 // Hands buffered output to the system, line flushing or not; a closed stream is left alone.
 void WriteOut(TextStream& s);
 
-namespace detail {
-// Raises the I/O error at the place it is called from. Deliberately not
-// marked as not returning, so that the compiler keeps one call per check
-// instead of merging them.
-void IoCheckFailed();
-}  // namespace detail
-
 // Returns when the I/O result code is 0; otherwise raises the I/O error at
-// the caller's place, so each check in the program has its own location.
+// the place Place names (IoCheck<struct AfterPrompt>()), so each check in the
+// program has its own location in every kind of build.
+template <class Place>
 inline void IoCheck() {
   if (IoResult() != 0) [[unlikely]]
-    detail::IoCheckFailed();
+    RaiseError(kErrorIo, CodeSite<Place>());
 }
 
 // Runs the exit hook, closes the streams in order and ends the process.

@@ -17,15 +17,15 @@ void RunDialogue() {
   WriteText(StdOut, u"Poc hodnot:");
   WriteInteger(StdOut, ValueCount);
   WriteLineBreak(StdOut);
-  IoCheck();
+  IoCheck<struct AfterReportLine>();
 
   DiscardLine(StdIn);  // waits for Enter
-  IoCheck();
+  IoCheck<struct AfterFinalWait>();
 
   // Hand the output over while a failure can still be reported: otherwise a
   // lost output (full disk, closed pipe) would end with exit code 0.
   WriteOut(StdOut);
-  IoCheck();
+  IoCheck<struct AfterWriteOut>();
 }
 
 }  // namespace prumer

@@ -1,23 +1,23 @@
 // Storing an extended into a double, with the overflow fault.
 #pragma once
 
+#include "console/console_hooks.h"
 #include "numeric/extended.h"
+#include "platform/code_site.h"
 
 namespace prumer {
 
-namespace detail {
-// Raises EOverflow at the place it is called from; not marked as not
-// returning, so that each store keeps its own call.
-void StoreOverflow();
-}  // namespace detail
-
 // Rounds to double; a value at or beyond the overflow threshold raises
-// EOverflow at the caller's place, and nothing is stored.
+// EOverflow at the place Place names, and nothing is stored.
+template <class Place>
 inline double StoreDouble(DoubleStore rounded) {
   if (rounded.overflow) [[unlikely]]
-    detail::StoreOverflow();
+    RaiseError(kErrorOverflow, CodeSite<Place>());
   return rounded.value;
 }
-inline double StoreDouble(Extended value) { return StoreDouble(ToDouble(value)); }
+template <class Place>
+inline double StoreDouble(Extended value) {
+  return StoreDouble<Place>(ToDouble(value));
+}
 
 }  // namespace prumer

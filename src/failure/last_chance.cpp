@@ -23,8 +23,6 @@ alignas(std::max_align_t) unsigned char faultStorage[kExceptionStorageSize];
   ReportHook(object, record.codeAddress);
 }
 
-PRUMER_CODE_SITE const void* Here() { return PRUMER_RETURN_ADDRESS(); }
-
 }  // namespace
 
 void LastChance(TObject* object, const void* location) {
@@ -40,14 +38,14 @@ void RunGuarded(void (*body)()) {
   try {
     InstallHooks();
   } catch (const std::bad_alloc&) {
-    RunErrorLine(203, Here());
+    RunErrorLine(203, CodeSite<struct InstallingHooks>());
   }
   try {
     body();
   } catch (const Raised& raised) {
     LastChance(raised.object, raised.location);
   } catch (const std::bad_alloc&) {
-    LastChance(OutOfMemoryObject(), Here());
+    LastChance(OutOfMemoryObject(), CodeSite<struct InTheDialogue>());
   }
   EndRun(0);
 }

@@ -13,9 +13,9 @@ constexpr std::uintptr_t kImageBaseGuess = 0x1000;
 
 // Writes out standard output and answers the failure code, with the place
 // of this check as its location.
-PRUMER_CODE_SITE std::int32_t WriteOutBeforeReport(const void*& location) {
+std::int32_t WriteOutBeforeReport(const void*& location) {
   WriteOut(StdOut);
-  location = PRUMER_RETURN_ADDRESS();
+  location = CodeSite<struct AfterWriteOutBeforeReport>();
   return TakeIoResult();
 }
 

@@ -4,10 +4,17 @@
 #include "numeric/extended_type.h"
 
 // The backend's operations, from the include folder the build selects:
-//   Extended FromDouble(double);                      exact
+//   Extended FromDouble(double), FromUint64(uint64_t); exact
+//   Extended Negate(Extended);                        the sign bit flipped
+//   Extended NegateIf(Extended, bool);                flipped when the flag is set
 //   Extended Add/Mul/Div(Extended, Extended);         rounded once to 64 bits,
 //     nearest, ties to even; a result beyond the range is an infinity, which
 //     callers that must fault test for (see ScaleByPowerOfTen)
+//   Extended AddInRange/MulInRange/DivInRange(Extended, Extended);
+//     the same, for finite operands whose result the caller knows to lie
+//     within the range (and, for a quotient, a divisor that is not zero)
+//   Extended MulOrDivInRange(Extended a, Extended b, bool divide);
+//     a / b when divide is set, else a * b, on the same terms
 //   bool Less(Extended, Extended);                    ordered; -0 equals +0
 //   DoubleStore ToDouble(Extended);
 //   DoubleStore AddDoubles(double, double);           ToDouble(Add(FromDouble, FromDouble))

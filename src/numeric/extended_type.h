@@ -1,7 +1,6 @@
 // The extended real type's layout and the operations every backend shares.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 namespace prumer {
@@ -25,7 +24,6 @@ inline bool IsInf(Extended a) {
 inline bool IsNaN(Extended a) {
   return ExponentField(a) == kExtendedMaxExp && a.sig != (std::uint64_t{1} << 63);
 }
-inline Extended Negate(Extended a) { return {a.sig, static_cast<std::uint16_t>(a.signExp ^ 0x8000)}; }
 inline Extended Abs(Extended a) { return {a.sig, static_cast<std::uint16_t>(a.signExp & 0x7FFF)}; }
 inline bool SameBits(Extended a, Extended b) { return a.sig == b.sig && a.signExp == b.signExp; }
 
@@ -36,13 +34,9 @@ inline int BinaryExponent(Extended a) {
   return e == 0 ? -kExtendedBias : e - kExtendedBias;
 }
 
-// Exact conversions from integers (FromDouble, also exact, is the backend's).
+// Exact conversion from a signed integer (FromDouble and FromUint64, also
+// exact, are the backend's).
 Extended FromInt64(std::int64_t v);
-inline Extended FromUint64(std::uint64_t v) {
-  if (v == 0) return {0, 0};
-  int shift = std::countl_zero(v);
-  return {v << shift, static_cast<std::uint16_t>(kExtendedBias + 63 - shift)};
-}
 
 // Rounding into a double: 53 bits, nearest, ties to even, gradual underflow.
 // A finite value of magnitude >= 2^1024 - 2^970 is an overflow: value is then

@@ -288,9 +288,9 @@ TEST(EndRun, WritesOutTheOutputStreamsAndExitsWithTheCode) {
 
 TEST(IoCheck, ReturnsQuietlyOnZeroAndEndsTheRunOtherwise) {
   FakePlatformScope fake;
-  IoCheck();
+  IoCheck<struct TestCheck>();
   SetIoResult(106);
-  EXPECT_THROW(IoCheck(), testing::ProcessExit);  // no error hook installed: plain exit 1
+  EXPECT_THROW(IoCheck<struct TestCheck>(), testing::ProcessExit);  // no error hook installed: plain exit 1
 }
 
 }  // namespace

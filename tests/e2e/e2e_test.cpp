@@ -220,6 +220,36 @@ TEST(ModuleName, AFileNameOutsideAsciiIsDecodedOnce) {
   }
 }
 
+// Values before a token that fill its first n bytes: lines of 1, and a blank
+// when n is odd.
+std::string ValuesFilling(std::size_t n) {
+  std::string text;
+  while (text.size() + 2 <= n) text += "1\n";
+  if (text.size() < n) text += ' ';
+  return text;
+}
+
+// A read that fails has one place, whichever way its token comes to be
+// converted: as the first of the run (the stream not yet open), from the
+// 128-byte buffer, across a refill of it, or up to its last byte.
+TEST(Locations, AFailedReadHasOnePlaceWhateverPathItsTokenTakes) {
+  const std::string invalid = LocationOf("abc\n");
+  const std::string overflow = LocationOf("1e5000\n");
+  ASSERT_EQ(invalid.size(), 8u);
+  ASSERT_EQ(overflow.size(), 8u);
+  EXPECT_NE(invalid, overflow);
+  for (const std::string& token : {std::string("abc"), std::string("1e5000")}) {
+    const std::string& first = token == "abc" ? invalid : overflow;
+    const struct {
+      const char* path;
+      std::size_t before;
+    } paths[] = {{"in the buffer", 2}, {"across a refill", 126}, {"up to the buffer's end", 128 - token.size()}};
+    for (const auto& path : paths) {
+      EXPECT_EQ(LocationOf(ValuesFilling(path.before) + token + "\n"), first) << token << " " << path.path;
+    }
+  }
+}
+
 TEST(RandomInput, TenMegabytesOfBytesEndInAReportOrANormalRun) {
   std::mt19937 rng(12345);
   for (int round = 0; round < 3; ++round) {

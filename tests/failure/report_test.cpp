@@ -9,10 +9,12 @@
 #include "console/console_hooks.h"
 #include "console/io_result.h"
 #include "console/text_stream.h"
+#include "failure/fp_model.h"
 #include "failure/hooks.h"
 #include "failure/io_messages.h"
 #include "failure/report.h"
 #include "support/case_name.h"
+#include "platform/code_site.h"
 #include "support/fake_platform.h"
 
 namespace prumer {
@@ -127,14 +129,29 @@ Raised RaisedBy(Call call) {
 
 TEST_F(ErrorHookTest, IoErrorTakesTheCodeAndClearsIt) {
   FakePlatformScope fake;
+  struct TestCheck;
   SetIoResult(106);
-  Raised raised = RaisedBy([] { IoCheck(); });
+  Raised raised = RaisedBy([] { IoCheck<TestCheck>(); });
   EXPECT_EQ(IoResult(), 0);
   auto* e = dynamic_cast<EInOutError*>(raised.object);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->errorCode, 106);
   EXPECT_EQ(Narrow(e->Message()), "Invalid numeric input");
-  EXPECT_NE(raised.location, nullptr);
+  EXPECT_EQ(raised.location, CodeSite<TestCheck>());
+}
+
+TEST_F(ErrorHookTest, AStoreThatOverflowsRaisesAtItsOwnPlace) {
+  struct FirstStore;
+  struct SecondStore;
+  ASSERT_NE(CodeSite<FirstStore>(), CodeSite<SecondStore>());
+  EXPECT_EQ(StoreDouble<FirstStore>(DoubleStore{2.5, false}), 2.5);
+  try {
+    StoreDouble<SecondStore>(DoubleStore{0.0, true});
+    FAIL() << "StoreDouble returned";
+  } catch (const Raised& raised) {
+    EXPECT_STREQ(raised.object->ClassName(), "EOverflow");
+    EXPECT_EQ(raised.location, CodeSite<SecondStore>());
+  }
 }
 
 TEST_F(ErrorHookTest, EachNewFailureReplacesTheObjectBefore) {
@@ -143,7 +160,7 @@ TEST_F(ErrorHookTest, EachNewFailureReplacesTheObjectBefore) {
   FakePlatformScope fake;
   for (int i = 0; i < 3; ++i) {
     SetIoResult(100 + i);
-    auto* e = dynamic_cast<EInOutError*>(RaisedBy([] { IoCheck(); }).object);
+    auto* e = dynamic_cast<EInOutError*>(RaisedBy([] { IoCheck<struct TestCheck>(); }).object);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->errorCode, 100 + i);
     TObject* overflow = RaisedBy([] { ErrorHook(kErrorOverflow, nullptr); }).object;

@@ -167,7 +167,7 @@ TEST(Differential, ArithmeticAgreesBitForBit) {
     bool nan = IsNaN(a) || IsNaN(b);
     auto operands = [&] { return Show(a) + ", " + Show(b); };
     ASSERT_TRUE(BackendsAgree(x87::Add(a, b), soft::Add(a, b), nan)) << "Add " << operands();
-    ASSERT_TRUE(BackendsAgree(x87::Add(a, Negate(b)), soft::Add(a, Negate(b)), nan)) << "Add -" << operands();
+    ASSERT_TRUE(BackendsAgree(x87::Add(a, soft::Negate(b)), soft::Add(a, soft::Negate(b)), nan)) << "Add -" << operands();
     ASSERT_TRUE(BackendsAgree(x87::Mul(a, b), soft::Mul(a, b), nan)) << "Mul " << operands();
     ASSERT_TRUE(BackendsAgree(x87::Div(a, b), soft::Div(a, b), nan)) << "Div " << operands();
     ASSERT_TRUE(BackendsAgree(x87::Div(b, a), soft::Div(b, a), nan)) << "Div reversed " << operands();

@@ -1,77 +1,82 @@
 #include "console/number_text/read_real.h"
 
-#include "platform/code_site.h"
-#include "console/console_hooks.h"
-#include "console/io_result.h"
-#include "console/number_text/number_syntax.h"
-#include "console/number_text/text_to_real.h"
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
-namespace prumer {
+#include "console/console_hooks.h"
+#include "platform/code_site.h"
+
+namespace prumer::detail {
 
 namespace {
 
-// Its return address places the fault inside ReadReal.
-[[noreturn]] PRUMER_CODE_SITE void RaiseReadOverflow() { RaiseError(kErrorOverflow, PRUMER_RETURN_ADDRESS()); }
-
-Extended Convert(std::string_view token) {
-  TextToRealResult r = TextToReal(token);
-  if (!r.ok) {
-    SetIoResult(kInvalidNumericInput);
-    return r.value;
+// The first blank or control byte from p on, eight bytes at a time; the 0
+// after the buffered bytes is one, so the scan stops there at the latest.
+const unsigned char* FirstBlankOrControl(const unsigned char* p) {
+  constexpr std::uint64_t kEach = 0x0101010101010101;
+  for (;; p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    // The top bit marks a byte below 0x21 (one of 0x80 or more has it clear
+    // in ~w). A borrow into the next byte comes only from a marked byte, so
+    // the lowest mark is always right.
+    std::uint64_t marks = (w - kEach * 0x21) & ~w & (kEach * 0x80);
+    if (marks != 0) return p + (std::countr_zero(marks) >> 3);
   }
-  if (r.overflow) RaiseReadOverflow();
-  return r.value;
-}
-
-// Every token the fast path of ReadReal leaves, byte by byte across
-// refills: one that is not a number, one longer than 64 bytes, one that
-// reaches past the buffer, and the end of input.
-__attribute__((noinline)) Extended ReadRealSlow(TextStream& s, bool& foundToken) {
-  foundToken = false;
-  int c;
-  do {
-    c = ReadChar(s);
-    if (c == kEndOfInput) return {0, 0};
-  } while (c <= ' ');
-
-  char token[kMaxTokenLength];
-  int length = 0;
-  token[length++] = static_cast<char>(c);
-  // The token stops at a control character or blank (left in the stream), at
-  // the end of input, or at 64 bytes without reading a 65th.
-  while (length < kMaxTokenLength) {
-    c = ReadChar(s);
-    if (c == kEndOfInput) break;
-    if (c <= ' ') {
-      PutBack(s);
-      break;
-    }
-    token[length++] = static_cast<char>(c);
-  }
-  foundToken = true;
-  return Convert(std::string_view(token, static_cast<std::size_t>(length)));
 }
 
 }  // namespace
 
-Extended ReadReal(TextStream& s, bool& foundToken) {
-  // The usual token: a number already in the buffer with the blank or line
-  // end after it. It is converted where it lies, as it is read. The byte
-  // after the buffered input is kept at 0, which bounds the grammar pass.
-  if (s.state == TextStream::State::Input) {
-    const unsigned char* p = s.buffer + s.pos;
-    const unsigned char* end = s.buffer + s.end;
-    while (p < end && *p <= ' ' && *p != kEndOfInputByte) ++p;
-    detail::NumberSyntax syntax = detail::ReadNumberSyntax(p);
-    if (syntax.ok && syntax.stop < end && *syntax.stop <= ' ' && syntax.stop - p <= kMaxTokenLength) {
-      s.pos = static_cast<std::int32_t>(syntax.stop - s.buffer);
-      foundToken = true;
-      detail::NumberValue v = detail::ValueOf(syntax);
-      if (v.overflow) RaiseReadOverflow();
-      return v.value;
+TokenSyntax ReadTokenSyntax(TextStream& s, unsigned char (&token)[kTokenBytes]) {
+  TokenSyntax t{};
+  int c;
+  do {
+    c = ReadChar(s);
+    if (c == kEndOfInput) return t;
+  } while (c <= ' ');
+  t.found = true;
+  PutBack(s);
+
+  // The token runs to a blank or control byte (a byte 26 among them), left
+  // in the stream, to the end of input, or to 64 bytes without reading a
+  // 65th. While it runs into the end of the buffered bytes, a refill keeps
+  // it in front of the new ones, so that it ends up whole in the buffer.
+  const unsigned char* start = s.buffer + s.pos;
+  const unsigned char* from = start;
+  const unsigned char* stop;
+  bool more = true;
+  for (;;) {
+    stop = FirstBlankOrControl(from);
+    if (stop - start >= kMaxTokenLength) {
+      stop = start + kMaxTokenLength;
+      break;
     }
+    if (stop < s.buffer + s.end || !more) break;
+    auto scanned = stop - start;
+    more = Refill(s);  // at the end of input, or after a failed read, the token ends where it is
+    start = s.buffer + s.pos;
+    from = start + scanned;
   }
-  return ReadRealSlow(s, foundToken);
+  s.pos = static_cast<std::int32_t>(stop - s.buffer);
+  // The pass needs a byte after the token that no number contains: here
+  // the blank or control byte, or the 0 after the buffered bytes, that ends
+  // it. Only a token cut at 64 bytes is copied, to have one.
+  const unsigned char* bytes = start;
+  if (*stop > ' ') {
+    std::memcpy(token, start, kMaxTokenLength);
+    std::memset(token + kMaxTokenLength, 0, 1 + kSyntaxReadAhead);
+    bytes = token;
+  }
+  t.syntax = ReadNumberSyntax(bytes);
+  if (t.syntax.stop != bytes + (stop - start)) t.syntax.ok = false;
+  return t;
 }
 
-}  // namespace prumer
+// Every path of ReadReal raises its overflow here, at one location: which
+// path a token takes (the first of the run, one in the buffer, one across a
+// refill) is no business of the report.
+void RaiseReadOverflow() { RaiseError(kErrorOverflow, CodeSite<struct ReadOverflow>()); }
+
+}  // namespace prumer::detail

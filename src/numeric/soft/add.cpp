@@ -20,20 +20,6 @@ Operand Raw(Extended a) {
   return {e == 0 ? 1 : e, a.sig};
 }
 
-Extended AddMagnitudes(bool sign, Operand a, Operand b) {
-  if (a.exp < b.exp) std::swap(a, b);
-  U128 bAligned = ShiftRightJam(b.sig, 0, a.exp - b.exp);
-  std::uint64_t sum = a.sig + bAligned.hi;
-  std::uint64_t extra = bAligned.lo;
-  int exp = a.exp;
-  if (sum < a.sig) {  // carry into a 65th bit: shift it back in
-    extra = (sum << 63) | (extra >> 1) | (extra & 1);
-    sum = (sum >> 1) | kIntegerBit;
-    ++exp;
-  }
-  return RoundPackExtended(sign, exp, sum, extra);
-}
-
 Extended SubtractMagnitudes(bool sign, Operand a, Operand b) {
   // The larger magnitude decides the sign; equal magnitudes give +0.
   if (a.exp < b.exp || (a.exp == b.exp && a.sig < b.sig)) {
@@ -63,7 +49,7 @@ Extended SubtractMagnitudes(bool sign, Operand a, Operand b) {
 
 }  // namespace
 
-Extended Add(Extended a, Extended b) {
+Extended AddInGeneral(Extended a, Extended b) {
   bool signA = SignBit(a), signB = SignBit(b);
   if (IsNaN(a) || IsNaN(b)) return DefaultNaN();
   if (IsInf(a) || IsInf(b)) {
@@ -73,7 +59,10 @@ Extended Add(Extended a, Extended b) {
   if (IsZero(a) && IsZero(b)) return Zero(signA && signB);  // -0 + -0 = -0, else +0
   if (IsZero(a)) return b;
   if (IsZero(b)) return a;
-  if (signA == signB) return AddMagnitudes(signA, Raw(a), Raw(b));
+  if (signA == signB) {
+    Operand ra = Raw(a), rb = Raw(b);
+    return AddMagnitudes(signA, ra.exp, ra.sig, rb.exp, rb.sig);
+  }
   return SubtractMagnitudes(signA, Raw(a), Raw(b));
 }
 

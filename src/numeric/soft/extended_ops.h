@@ -9,9 +9,19 @@ namespace prumer {
 constexpr const char* kExtendedBackendName = "soft";
 
 inline Extended FromDouble(double d) { return soft::FromDouble(d); }
+inline Extended FromUint64(std::uint64_t v) { return soft::FromUint64(v); }
+inline Extended Negate(Extended a) { return soft::Negate(a); }
+inline Extended NegateIf(Extended a, bool negate) { return negate ? soft::Negate(a) : a; }
 inline Extended Add(Extended a, Extended b) { return soft::Add(a, b); }
 inline Extended Mul(Extended a, Extended b) { return soft::Mul(a, b); }
 inline Extended Div(Extended a, Extended b) { return soft::Div(a, b); }
+// Software results need no guard against leaving the range.
+inline Extended AddInRange(Extended a, Extended b) { return soft::Add(a, b); }
+inline Extended MulInRange(Extended a, Extended b) { return soft::Mul(a, b); }
+inline Extended DivInRange(Extended a, Extended b) { return soft::Div(a, b); }
+inline Extended MulOrDivInRange(Extended a, Extended b, bool divide) {
+  return divide ? soft::Div(a, b) : soft::Mul(a, b);
+}
 inline bool Less(Extended a, Extended b) { return soft::Less(a, b); }
 inline DoubleStore ToDouble(Extended a) { return soft::ToDouble(a); }
 inline DoubleStore AddDoubles(double a, double b) { return soft::AddDoubles(a, b); }

@@ -1,4 +1,5 @@
-// Rounding of the software extended type: the result of every operation, and the store into a double.
+// Rounding steps of the software extended type that are not inline: the ends
+// of the extended range, and into double.
 #include <bit>
 
 #include "numeric/soft/soft_extended.h"
@@ -6,7 +7,7 @@
 
 namespace prumer::soft {
 
-Extended RoundPackExtended(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
+Extended RoundPackExtendedAtTheEnds(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
   if (exp <= 0) {
     // Below the normal range: denormalise first, then round once.
     U128 shifted = ShiftRightJam(sig, extra, 1 - exp);

@@ -47,10 +47,21 @@ inline U128 Mul64To128(std::uint64_t a, std::uint64_t b) {
   unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
   return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 }
+#if defined(__x86_64__)
+// The processor divides 128 bits by 64 in one instruction where the quotient
+// fits, which hi < d ensures; a 128-bit division in the language calls a
+// library routine that cannot assume it.
+inline QuotientRemainder Div128By64(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
+  std::uint64_t quotient, remainder;
+  asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(lo), "d"(hi), "rm"(d));
+  return {quotient, remainder};
+}
+#else
 inline QuotientRemainder Div128By64(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
   unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
   return {static_cast<std::uint64_t>(n / d), static_cast<std::uint64_t>(n % d)};
 }
+#endif
 #else
 inline U128 Mul64To128(std::uint64_t a, std::uint64_t b) { return Mul64To128Portable(a, b); }
 inline QuotientRemainder Div128By64(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {

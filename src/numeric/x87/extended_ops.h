@@ -84,6 +84,16 @@ inline Extended FromDouble(double d) {
   if (detail::IsSpecialDouble(d)) [[unlikely]] return detail::MaskedFromDouble(d);
   return detail::FromNative(static_cast<long double>(d));
 }
+// Exact: every 64-bit integer has a 64-bit significand.
+inline Extended FromUint64(std::uint64_t v) { return detail::FromNative(static_cast<long double>(v)); }
+// Only the sign bit changes, whatever the operand: no exception is possible.
+inline Extended Negate(Extended a) { return detail::FromNative(-detail::ToNative(a)); }
+// The choice is made on the processor's own value, so that a chain through
+// it keeps that value in a register.
+inline Extended NegateIf(Extended a, bool negate) {
+  long double v = detail::ToNative(a);
+  return detail::FromNative(negate ? -v : v);
+}
 
 // Zeros and denormals are safe to add, so Add tests only the top of the
 // range: with both exponents below 16382 a sum is at most the largest
@@ -105,6 +115,23 @@ inline Extended Div(Extended a, Extended b) {
   return detail::FromNative(detail::ToNative(a) / detail::ToNative(b));
 }
 
+// The caller knows these stay within the range, so the processor's own
+// instruction runs without a guard, and a chain of them keeps its values in
+// the processor's registers.
+inline Extended AddInRange(Extended a, Extended b) {
+  return detail::FromNative(detail::ToNative(a) + detail::ToNative(b));
+}
+inline Extended MulInRange(Extended a, Extended b) {
+  return detail::FromNative(detail::ToNative(a) * detail::ToNative(b));
+}
+inline Extended DivInRange(Extended a, Extended b) {
+  return detail::FromNative(detail::ToNative(a) / detail::ToNative(b));
+}
+inline Extended MulOrDivInRange(Extended a, Extended b, bool divide) {
+  long double x = detail::ToNative(a), y = detail::ToNative(b);
+  return detail::FromNative(divide ? x / y : x * y);
+}
+
 // Comparing a NaN raises invalid (any NaN for the compare GCC emits, a
 // signalling one for clang's); it is unordered, so the answer is known.
 inline bool Less(Extended a, Extended b) {
@@ -113,6 +140,22 @@ inline bool Less(Extended a, Extended b) {
   }
   return detail::ToNative(a) < detail::ToNative(b);
 }
+
+namespace detail {
+// The overflow threshold is tested before the store, which would trap under
+// the run's control word. Comparisons are quiet ones: an infinity, and a
+// quiet NaN, store as themselves; v must not be a signalling NaN, which no
+// operation of the processor gives. Only a finite value at or past the threshold
+// leaves the first test's usual outcome, which keeps the hot path at one
+// comparison.
+inline DoubleStore StoreNative(long double v) {
+  long double magnitude = __builtin_fabsl(v);
+  if (!__builtin_isless(magnitude, kDoubleOverflowThreshold)) [[unlikely]] {
+    if (__builtin_isless(magnitude, std::numeric_limits<long double>::infinity())) return {0.0, true};
+  }
+  return {static_cast<double>(v), false};
+}
+}  // namespace detail
 
 inline DoubleStore ToDouble(Extended a) {
   // The threshold is tested first: the store itself would trap under the
@@ -132,10 +175,7 @@ inline DoubleStore ToDouble(Extended a) {
 // infinity or NaN operand could make the sum invalid.
 inline DoubleStore AddDoubles(double a, double b) {
   if (detail::IsSpecialDouble(a) || detail::IsSpecialDouble(b)) [[unlikely]] return detail::MaskedAddDoubles(a, b);
-  long double sum = static_cast<long double>(a) + static_cast<long double>(b);
-  long double magnitude = __builtin_fabsl(sum);
-  if (magnitude >= detail::kDoubleOverflowThreshold) [[unlikely]] return {0.0, true};
-  return {static_cast<double>(sum), false};
+  return detail::StoreNative(static_cast<long double>(a) + static_cast<long double>(b));
 }
 
 }  // namespace prumer

@@ -1,7 +1,9 @@
 // ReadReal over the fake platform: skipping, the token limits, put back, codes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "console/io_result.h"
 #include "console/number_text/read_real.h"
@@ -132,6 +134,45 @@ TEST(ReadReal, TokensSpanningRefillsAreWhole) {
   bool found;
   EXPECT_EQ(Read(found), 1234.5);
 }
+
+// A token that runs into the end of the buffered bytes is kept in front of
+// the next refill's: whatever comes next, it reads as if it had come in one
+// piece, with one system read per refill.
+struct CutCase {
+  const char* name;
+  std::vector<testing::FakePlatform::InputStep> reads;
+  double value;
+  std::int32_t code;
+  std::string rest;  // what the stream holds after the token
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
+class CutTokenTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutTokenTest, ReadsAsIfWhole) {
+  FakePlatformScope fake;
+  for (const auto& step : GetParam().reads) fake->input.push_back(step);
+  bool found;
+  EXPECT_EQ(Read(found), GetParam().value);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(TakeIoResult(), GetParam().code);
+  EXPECT_EQ(fake->reads, 2);  // the first piece and the rest (or the end, or the failure)
+  EXPECT_EQ(Rest(), GetParam().rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, CutTokenTest,
+    ::testing::Values(CutCase{"RestInTheNextRead", {{"  12"}, {"34.5 rest\n"}}, 1234.5, 0, " rest\n"},
+                      CutCase{"EndOfInputAfterTheCut", {{"  12"}}, 12, 0, ""},
+                      CutCase{"FailedReadAfterTheCut", {{"  12"}, {"", 5, false}, {"7\n"}}, 12, 5, "7\n"},
+                      CutCase{"NotANumberAcrossTheCut", {{"  12"}, {"x rest\n"}}, 12, kInvalidNumericInput, " rest\n"},
+                      CutCase{"SixtyFourBytesAcrossTheCut",
+                              {{"  " + std::string(40, '1')}, {std::string(30, '1') + "\n"}},
+                              1.1111111111111111e63,
+                              0,
+                              "111111\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadReal, HighBytesAreTokenCharactersAndMakeItNotANumber) {
   FakePlatformScope fake;

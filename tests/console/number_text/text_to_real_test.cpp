@@ -93,6 +93,24 @@ TEST(TextToReal, SixtyFourDigitsAreAllConverted) {
   EXPECT_NEAR(AsDouble(r.value) / 1.1111111111111111e63, 1.0, 1e-15);
 }
 
+TEST(TextToReal, OnlyTheFirstSixtyFourBytesCountAsWhenReading) {
+  const TextToRealResult ones = TextToReal(std::string(64, '1'));
+  const TextToRealResult twos = TextToReal(std::string(64, '2'));
+  const struct {
+    std::string text;
+    const TextToRealResult& same;
+  } cases[] = {
+      {std::string(70, '1'), ones},
+      {std::string(64, '1') + "e-99", ones},  // the exponent lies beyond the token
+      {std::string(64, '2') + "x", twos},     // so does the letter that would make it no number
+  };
+  for (const auto& c : cases) {
+    TextToRealResult r = TextToReal(c.text);
+    EXPECT_TRUE(r.ok) << c.text;
+    EXPECT_TRUE(SameBits(r.value, c.same.value)) << c.text;
+  }
+}
+
 TEST(TextToReal, DigitsPastNineteenRoundAtEachStep) {
   // 20 nines: the accumulation becomes inexact at the 20th digit.
   TextToRealResult r = TextToReal("99999999999999999999");
