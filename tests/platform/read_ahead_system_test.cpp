@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/read_ahead.h"
+#include "support/scripted_input.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -26,6 +27,8 @@
 
 namespace prumer {
 namespace {
+
+using testing::PseudoRandomBytes;
 
 #if defined(_WIN32)
 using NativeSystem = Win32ReadAheadSystem;
@@ -139,16 +142,6 @@ std::string ReadRest(Handle h) {
 }
 #endif
 
-std::string Bytes(std::size_t n) {
-  std::string s(n, '\0');
-  std::uint32_t state = 99;
-  for (char& c : s) {
-    state = state * 1103515245u + 12345u;
-    c = static_cast<char>(state >> 24);
-  }
-  return s;
-}
-
 // Requests of 128 bytes, as the input stream makes them; what they got, joined.
 std::string Take(ReadAhead& readAhead, int requests) {
   std::string got;
@@ -162,7 +155,7 @@ std::string Take(ReadAhead& readAhead, int requests) {
 }
 
 TEST(ReadAheadOnThisSystem, FileIsReadAheadAndSetBackToWherePlainReadsEnd) {
-  const std::string content = Bytes(200000);
+  const std::string content = PseudoRandomBytes(200000, 99);
   Handle file = MakeFile(content, 1000);
   NativeSystem system;
   auto readAhead = std::make_unique<ReadAhead>(system, file);
@@ -175,7 +168,7 @@ TEST(ReadAheadOnThisSystem, FileIsReadAheadAndSetBackToWherePlainReadsEnd) {
 }
 
 TEST(ReadAheadOnThisSystem, PipeIsCopiedAndOnlyWhatWasHandedOutTaken) {
-  const std::string content = Bytes(60000);  // fits in the pipe: no writer needs to wait
+  const std::string content = PseudoRandomBytes(60000, 99);  // fits in the pipe: no writer needs to wait
   Handle read, write;
   MakePipe(read, write);
   WriteAll(write, content);
@@ -192,7 +185,7 @@ TEST(ReadAheadOnThisSystem, PipeIsCopiedAndOnlyWhatWasHandedOutTaken) {
 }
 
 TEST(ReadAheadOnThisSystem, PipeLongerThanBlocksArrivesWholeAndEnds) {
-  const std::string content = Bytes(300000);
+  const std::string content = PseudoRandomBytes(300000, 99);
   Handle read, write;
   MakePipe(read, write);
   std::thread writer([&] {

@@ -14,16 +14,6 @@
 namespace prumer::testing {
 namespace {
 
-std::string Bytes(std::size_t n) {
-  std::string s(n, '\0');
-  std::uint32_t state = 12345;
-  for (char& c : s) {
-    state = state * 1103515245u + 12345u;
-    c = static_cast<char>(state >> 24);
-  }
-  return s;
-}
-
 std::vector<std::int32_t> Requests(std::size_t count, std::int32_t size = 128) {
   return std::vector<std::int32_t>(count, size);
 }
@@ -47,7 +37,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 InputScript File(std::size_t size) {
   InputScript s;
-  s.content = Bytes(size);
+  s.content = PseudoRandomBytes(size, 12345);
   return s;
 }
 

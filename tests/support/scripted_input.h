@@ -15,6 +15,16 @@ namespace prumer::testing {
 
 constexpr std::int32_t kEio = 5;
 
+// Bytes of every value, the same for the same seed: input for comparisons.
+inline std::string PseudoRandomBytes(std::size_t n, std::uint32_t seed) {
+  std::string s(n, '\0');
+  for (char& c : s) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 24);
+  }
+  return s;
+}
+
 struct InputScript {
   bool pipe = false;
   std::string content;
