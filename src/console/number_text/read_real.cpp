@@ -63,12 +63,7 @@ TokenSyntax ReadTokenSyntax(TextStream& s, unsigned char (&token)[kTokenBytes]) 
   // The pass needs a byte after the token that no number contains: here
   // the blank or control byte, or the 0 after the buffered bytes, that ends
   // it. Only a token cut at 64 bytes is copied, to have one.
-  const unsigned char* bytes = start;
-  if (*stop > ' ') {
-    std::memcpy(token, start, kMaxTokenLength);
-    std::memset(token + kMaxTokenLength, 0, 1 + kSyntaxReadAhead);
-    bytes = token;
-  }
+  const unsigned char* bytes = *stop > ' ' ? CopyToken(token, start, kMaxTokenLength) : start;
   t.syntax = ReadNumberSyntax(bytes);
   if (t.syntax.stop != bytes + (stop - start)) t.syntax.ok = false;
   return t;

@@ -16,10 +16,6 @@ static_assert(sizeof(TextStream::buffer) >= kStreamCarry + kStreamBufferSize + 1
 
 static_assert(kStreamCarry >= kMaxTokenLength, "a refill keeps a token cut by the end of the buffer");
 
-// A token cut at 64 bytes, copied to have a byte after it that bounds the
-// grammar pass: the 64 bytes, the 0 and what the pass reads ahead.
-constexpr int kTokenBytes = kMaxTokenLength + 1 + kSyntaxReadAhead;
-
 // The usual token: a number already in the buffer, with a blank or control
 // byte after it there. It is taken where it lies, and the stream moves past
 // it; false leaves the stream as it was.
