@@ -46,9 +46,14 @@ constexpr std::uint64_t kPowersOfTenInteger[9] = {1, 10, 100, 1000, 10000, 10000
 inline const unsigned char* TakeDigits(const unsigned char* p, std::uint64_t& m, int& room) {
   constexpr int kOneByOne = 6;
   if (room >= kOneByOne) [[likely]] {
+    // room counts down with every digit taken, also when the run ends here:
+    // a fraction after a short integer part must find it lowered.
     for (int i = 0; i < kOneByOne; ++i, ++p) {
       std::uint64_t d = std::uint64_t{*p} - '0';
-      if (d >= 10) return p;
+      if (d >= 10) {
+        room -= i;
+        return p;
+      }
       m = m * 10 + d;
     }
     room -= kOneByOne;
