@@ -71,7 +71,9 @@ std::string ExponentText(Ext80 v, int width) {
   // n digits, half up on the next one; a carry out of the first digit moves
   // the exponent.
   std::string kept = digits.substr(0, static_cast<std::size_t>(n));
-  if (digits[static_cast<std::size_t>(n)] >= '5') {
+  // With 18 digits kept of an 18-digit string no digit follows.
+  const auto next = static_cast<std::size_t>(n);
+  if (next < digits.size() && digits[next] >= '5') {
     std::size_t i = kept.size();
     while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
     if (i == 0) {
