@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,8 @@ struct StoreCase {
   bool overflow;
   std::uint64_t bits;
 };
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ReferenceStore : public testing::TestWithParam<StoreCase> {};
 
@@ -234,6 +237,8 @@ struct TextCase {
   double value;
   const char* text;
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ReferenceExponentText : public testing::TestWithParam<TextCase> {};
 
@@ -287,6 +292,8 @@ struct ReadCase {
   const char* token;
   double value;  // as an extended: each of these is exact in a double
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ReferenceTokenValue : public testing::TestWithParam<ReadCase> {};
 
@@ -380,6 +387,8 @@ struct DialogueCase {
   std::string mean;  // the mean's text of a normal run
   std::int64_t count;
 };
+void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ReferenceDialogue : public testing::TestWithParam<DialogueCase> {};
 
