@@ -149,7 +149,9 @@ TEST_P(ReferenceStore, RoundsToDoubleOrOverflows) {
   ASSERT_FALSE(t.overflow);
   const StoredDouble s = StoreDouble(t.value);
   EXPECT_EQ(s.overflow, c.overflow);
-  if (!c.overflow) EXPECT_EQ(s.bits, c.bits);
+  if (!c.overflow) {
+    EXPECT_EQ(s.bits, c.bits);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"SmallestNormal", "2.2250738585072014e-308", false, 0x0010'0000'0000'0000u},
         StoreCase{"PlusInfinity", "1e5120", false, 0x7FF0'0000'0000'0000u},
         StoreCase{"MinusInfinity", "-1e5120", false, 0xFFF0'0000'0000'0000u}),
-    [](const testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StoreCase>& p) { return std::string(p.param.name); });
 
 TEST(ReferenceStoreThreshold, OverflowStartsAt2To1024Less2To970) {
   // 2^1024 - 2^970 = (2^54 - 1) * 2^970: 54 one bits, the leading one at 2^1023.
@@ -269,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"MinusTwoAndAHalf", -2.5, "-2.50000000000000E+0000"},
         TextCase{"PlusInfinity", std::numeric_limits<double>::infinity(), "                   +Inf"},
         TextCase{"MinusInfinity", -std::numeric_limits<double>::infinity(), "                   -Inf"}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TextCase>& p) { return std::string(p.param.name); });
 
 TEST(ReferenceExponentTextWidths, DigitsFollowTheWidthWithinTwoAndEighteen) {
   const Ext80 third = Div(FromUint64(1), FromUint64(3)).value;
@@ -321,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"HugerIsInfinity", "1e99999999999", std::numeric_limits<double>::infinity()},
                     ReadCase{"MinusHugeIsMinusInfinity", "-1e5120", -std::numeric_limits<double>::infinity()},
                     ReadCase{"ExponentWithManyDigits", "25e-00000000000000000001", 2.5}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ReadCase>& p) { return std::string(p.param.name); });
 
 TEST(ReferenceTokenGrammar, NotNumbersKeepTheDigitsBeforeTheFailure) {
   struct Case { const char* token; std::uint64_t digits; };
@@ -452,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialogueCase{"LongTokenTwo", "1.2345678901234567890\n-1\n", E::Normal, P::None, " 1.23456789012346E+0000", 1},
         DialogueCase{"LongTokenThree", "0.82718398292223151127824515100296603514038208431326452124749160\n-1\n",
                      E::Normal, P::None, " 8.27183982922231E-0001", 1}),
-    [](const testing::TestParamInfo<DialogueCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DialogueCase>& p) { return std::string(p.param.name); });
 
 TEST(ReferenceDialogueMean, IsTheDoubleQuotientOfTheStoredSum) {
   const Dialogue d = RunDialogue("5e-324\n0\n-1\n");
