@@ -143,6 +143,11 @@ class BigInteger {
     remainder = a;
     if (a < b) return;
     const std::size_t power = b.BitLength() - 1;
+    if (power == 0) {  // b is 1
+      quotient = a;
+      remainder = BigInteger();
+      return;
+    }
     if (!b.AnyBitBelow(power)) {  // a power of two: the quotient is a shift
       quotient = a >> power;
       remainder = a - (quotient << power);

@@ -13,6 +13,7 @@ constexpr int kDoubleBias = 1023;
 
 // floor(log2(numerator / denominator)) + exponent, for a non-zero value.
 std::int64_t BinaryExponentOf(const ExactValue& v) {
+  if (v.denominator == BigInteger(1)) return static_cast<std::int64_t>(v.numerator.BitLength()) - 1 + v.exponent;
   const auto t = static_cast<std::int64_t>(v.numerator.BitLength()) -
                  static_cast<std::int64_t>(v.denominator.BitLength());
   const bool atLeast = t >= 0 ? v.numerator >= (v.denominator << static_cast<std::size_t>(t))

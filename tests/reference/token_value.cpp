@@ -27,8 +27,9 @@ struct Parsed {
 Parsed Parse(std::string_view t) {
   Parsed out;
   std::size_t i = 0;
+  static const Ext80 ten = FromUint64(10);
   const auto accumulate = [&out](char c) {
-    const Ext80 times10 = Mul(out.mantissa, FromUint64(10)).value;
+    const Ext80 times10 = Mul(out.mantissa, ten).value;
     out.mantissa = Add(times10, FromUint64(static_cast<std::uint64_t>(DigitOf(c)))).value;
   };
 
