@@ -1,0 +1,15 @@
+// A whole dialogue run in this process over the fake platform, against the
+// reference's: standard output to the byte, the exit code, the report class.
+#pragma once
+
+#include <string>
+
+#include "differential/token_generator.h"
+
+namespace prumer::testing {
+
+// Empty when both agree; otherwise both sides. The input reaches the
+// program in reads of random sizes taken from rng.
+std::string DialogueDisagreement(const std::string& input, SplitMix& rng);
+
+}  // namespace prumer::testing

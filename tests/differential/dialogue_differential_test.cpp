@@ -1,0 +1,64 @@
+// Whole dialogues against the exact reference: the bytes on standard
+// output, the exit code, the count and the class of a fatal report.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "differential/dialogue_agreement.h"
+#include "differential/token_generator.h"
+#include "reference/reference.h"
+
+namespace prumer {
+namespace {
+
+bool GoesOn(const std::string& token) {
+  reference::TokenValue v = reference::ValueOfToken(token);
+  if (!v.isNumber || v.overflow || (v.value.signExp >> 15) != 0) return false;
+  if ((v.value.signExp & 0x7FFF) == 0x7FFF) return false;
+  return !reference::StoreDouble(v.value).overflow;
+}
+
+// Lines that mostly go on: non-negative numbers, blank lines, words after a
+// number, CR LF; now and then a refused token, a byte 26 or an early end.
+std::string RandomDialogue(testing::SplitMix& rng) {
+  std::uint32_t lines = rng.OneIn(10) ? 200 + rng.Below(2000) : 1 + rng.Below(40);
+  std::string input;
+  for (std::uint32_t i = 0; i < lines; ++i) {
+    if (rng.OneIn(15)) {
+      input += rng.OneIn(2) ? "\n" : " \t \r\n";
+      continue;
+    }
+    std::string token = testing::RandomToken(rng);
+    // Keep most lines going: a refused token, a negative value, an
+    // infinity or an overflow ends the collection or the run at once.
+    if (!rng.OneIn(lines * 2)) {
+      while (!GoesOn(token)) token = testing::RandomToken(rng);
+    }
+    input += token;
+    if (rng.OneIn(6)) input += " -1 more words";
+    input += rng.OneIn(5) ? "\r\n" : "\n";
+  }
+  switch (rng.Below(6)) {
+    case 0: break;                       // the input ends the collection
+    case 1: input += "\x1A" "5\n"; break;  // so does a byte 26
+    default: input += "-1\n\n"; break;
+  }
+  return input;
+}
+
+TEST(DialogueDifferential, RandomDialogues) {
+  std::uint64_t seed = testing::RunSeed() + 3;
+  SCOPED_TRACE("PRUMER_SEED=" + std::to_string(seed - 3));
+  testing::SplitMix rng(seed);
+  std::uint32_t dialogues = testing::DifferentialCases() / 100;
+  int failures = 0;
+  for (std::uint32_t i = 0; i < dialogues && failures < 5; ++i) {
+    std::string input = RandomDialogue(rng);
+    std::string differs = testing::DialogueDisagreement(input, rng);
+    if (!differs.empty()) ++failures;
+    EXPECT_EQ(differs, "") << "dialogue " << i;
+  }
+}
+
+}  // namespace
+}  // namespace prumer

@@ -1,0 +1,136 @@
+// ReadReal through the real stream against the exact reference: tokens in
+// the buffer, across refills cut at every place, and the first of the run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console_hooks.h"
+#include "console/io_result.h"
+#include "console/number_text/read_real.h"
+#include "console/text_stream.h"
+#include "differential/agreement_assertion.h"
+#include "differential/token_generator.h"
+#include "support/fake_platform.h"
+#include "support/run_floating_point.h"
+
+namespace prumer {
+namespace {
+
+using testing::AgreesWithReference;
+using testing::FakePlatformScope;
+
+// ReadReal's overflow reaches the error hook, which must not return: here
+// it throws, so the test sees the decision and the stream stays usable.
+struct OverflowRaised {};
+[[noreturn]] void ThrowOverflow(int kind, const void*) {
+  if (kind != kErrorOverflow) std::abort();
+  throw OverflowRaised{};
+}
+
+class HookScope {
+ public:
+  HookScope() { SetErrorHook(ThrowOverflow); }
+  ~HookScope() { SetErrorHook(nullptr); }
+};
+
+// One ReadReal, judged against the reference for the token expected next.
+::testing::AssertionResult ReadsAs(const std::string& token) {
+  bool found = false;
+  bool overflow = false;
+  Extended value{};
+  try {
+    value = ReadReal(StdIn, found);
+  } catch (const OverflowRaised&) {
+    overflow = true;
+    found = true;
+  }
+  if (!found) return ::testing::AssertionFailure() << testing::Quoted(token) << ": no token found";
+  bool isNumber = TakeIoResult() != kInvalidNumericInput;
+  return AgreesWithReference(token, isNumber, overflow, value);
+}
+
+std::string Separator(testing::SplitMix& rng) {
+  static const char* const kAfter[] = {"\n", "\n", "\n", "\r\n", " \n", "\t rest\n", "  \n\n"};
+  return kAfter[rng.Below(sizeof kAfter / sizeof kAfter[0])];
+}
+
+// Lines of random tokens, handed over in reads of random sizes: most tokens
+// lie in the buffer, some run across a refill at whatever place it falls.
+TEST(ReadRealDifferential, LinesInReadsOfAnySize) {
+  testing::RunFloatingPoint fp;
+  HookScope hook;
+  std::uint64_t seed = testing::RunSeed() + 1;
+  SCOPED_TRACE("PRUMER_SEED=" + std::to_string(seed - 1));
+  testing::SplitMix rng(seed);
+  std::uint32_t cases = testing::DifferentialCases();
+  constexpr std::uint32_t kBatch = 500;
+  int failures = 0;
+  for (std::uint32_t done = 0; done < cases && failures < 10; done += kBatch) {
+    FakePlatformScope fake;
+    std::vector<std::string> tokens;
+    std::string input;
+    for (std::uint32_t i = 0; i < kBatch; ++i) {
+      tokens.push_back(testing::RandomToken(rng));
+      input += tokens.back();
+      // A 65th byte right after 64 stays in the stream for the discard.
+      if (tokens.back().size() == 64 && rng.OneIn(2)) input += "7x";
+      input += Separator(rng);
+    }
+    for (std::size_t at = 0; at < input.size();) {
+      std::size_t n = 1 + rng.Below(rng.OneIn(4) ? 300 : 40);
+      fake->AddInput(input.substr(at, n));
+      at += n;
+    }
+    for (const std::string& token : tokens) {
+      ::testing::AssertionResult agrees = ReadsAs(token);
+      if (!agrees) ++failures;
+      EXPECT_TRUE(agrees);
+      DiscardLine(StdIn);
+    }
+    // Every token was taken: what is left is at most a blank line.
+    for (int c = ReadChar(StdIn); c != kEndOfInput; c = ReadChar(StdIn)) EXPECT_LE(c, ' ');
+  }
+}
+
+// Each token as the first read of a run, after some blanks, its bytes
+// split between two reads at a random place (or at every place, for the
+// tokens that the digit loop's boundaries make interesting).
+void ReadAsFirstToken(const std::string& token, std::size_t cut, const std::string& before,
+                      const std::string& after) {
+  FakePlatformScope fake;
+  std::string input = before + token + after;
+  std::size_t at = before.size() + cut;
+  // A read of no bytes would be the end of the input: no empty piece.
+  if (at > 0) fake->AddInput(input.substr(0, at));
+  if (at < input.size()) fake->AddInput(input.substr(at));
+  ::testing::AssertionResult agrees = ReadsAs(token);
+  EXPECT_TRUE(agrees) << "cut after " << cut << " bytes of the token";
+}
+
+TEST(ReadRealDifferential, FirstTokenCutByARefill) {
+  testing::RunFloatingPoint fp;
+  HookScope hook;
+  std::uint64_t seed = testing::RunSeed() + 2;
+  SCOPED_TRACE("PRUMER_SEED=" + std::to_string(seed - 2));
+  testing::SplitMix rng(seed);
+  for (const char* token : {"6.5376867094501648715", "1.2345678901234567890", "123456.7890123456789012",
+                            "0.82718398292223151127824515100296603514038208431326452124749160",
+                            "1.19e4932", "1e5120", "-1e309", "12x", "1234567890123456789012345678901234567890",
+                            "4.9406564584124654e-324"}) {
+    std::string t = token;
+    for (std::size_t cut = 0; cut <= t.size(); ++cut) {
+      ReadAsFirstToken(t, cut, std::string(rng.Below(130), ' '), rng.OneIn(2) ? "\n" : "");
+    }
+  }
+  std::uint32_t cases = testing::DifferentialCases() / 4;
+  for (std::uint32_t i = 0; i < cases && !HasFailure(); ++i) {
+    std::string token = testing::RandomToken(rng);
+    std::size_t cut = rng.Below(static_cast<std::uint32_t>(token.size()) + 1);
+    std::string before(rng.Below(4) == 0 ? 120 + rng.Below(16) : rng.Below(4), ' ');
+    ReadAsFirstToken(token, cut, before, rng.OneIn(3) ? "" : Separator(rng));
+  }
+}
+
+}  // namespace
+}  // namespace prumer
