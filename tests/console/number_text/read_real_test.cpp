@@ -8,6 +8,7 @@
 #include "console/io_result.h"
 #include "console/number_text/read_real.h"
 #include "console/text_stream.h"
+#include "reference/reference.h"
 #include "support/fake_platform.h"
 
 namespace prumer {
@@ -86,7 +87,10 @@ TEST(ReadReal, OnlySixtyFourCharactersFormTheToken) {
     FakePlatformScope fake;
     fake->AddInput(std::string(70, '1') + "\n");
     bool found;
-    EXPECT_NEAR(Read(found) / 1.1111111111111111e63, 1.0, 1e-15);
+    Extended v = ReadReal(StdIn, found);
+    reference::TokenValue want = reference::ValueOfToken(std::string(64, '1'));
+    EXPECT_EQ(v.sig, want.value.sig);
+    EXPECT_EQ(v.signExp, want.value.signExp);
     EXPECT_EQ(IoResult(), 0);
     EXPECT_EQ(Rest(), "111111\n");
   }

@@ -9,6 +9,7 @@
 
 #include "console/number_text/text_to_real.h"
 #include "numeric/extended.h"
+#include "reference/reference.h"
 #include "support/case_name.h"
 
 namespace prumer {
@@ -90,7 +91,10 @@ TEST(TextToReal, OneTenthIsOneDivisionOfOneByTen) {
 TEST(TextToReal, SixtyFourDigitsAreAllConverted) {
   TextToRealResult r = TextToReal(std::string(64, '1'));
   ASSERT_TRUE(r.ok);
-  EXPECT_NEAR(AsDouble(r.value) / 1.1111111111111111e63, 1.0, 1e-15);
+  // Each digit past the 19th rounds: the exact reference says to which bit.
+  reference::TokenValue want = reference::ValueOfToken(std::string(64, '1'));
+  EXPECT_EQ(r.value.sig, want.value.sig);
+  EXPECT_EQ(r.value.signExp, want.value.signExp);
 }
 
 TEST(TextToReal, OnlyTheFirstSixtyFourBytesCountAsWhenReading) {
