@@ -1,6 +1,7 @@
 // ReadReal and the input stream over arbitrary bytes in arbitrary chunks,
 // against a plain model of the reading rules: skip codes 0 to 32, a token of
-// at most 64 bytes, the rest of the line discarded, nothing after a byte 26.
+// at most 64 bytes, the rest of the line discarded, nothing after a byte 26;
+// each token's value, to the bit, from the exact reference.
 // And the read-ahead under the stream, over the same bytes as a file or a
 // pipe that the seed shapes, against plain reads: the same answer to every
 // request and the same position at the end, wherever the reading stops.
@@ -13,8 +14,8 @@
 #include "console/io_result.h"
 #include "console/number_text/read_real.h"
 #include "console/text_stream.h"
-#include "console/number_text/text_to_real.h"
 #include "support/fake_platform.h"
+#include "reference/reference.h"
 #include "support/scripted_input.h"
 
 namespace {
@@ -75,12 +76,12 @@ std::vector<Step> Model(const std::string& bytes) {
     }
     std::size_t start = pos;
     while (pos < n && static_cast<unsigned char>(bytes[pos]) > ' ' && pos - start < 64) ++pos;
-    prumer::TextToRealResult r = prumer::TextToReal(std::string_view(bytes).substr(start, pos - start));
-    if (r.ok && r.overflow) {
+    prumer::reference::TokenValue r = prumer::reference::ValueOfToken(std::string_view(bytes).substr(start, pos - start));
+    if (r.overflow) {
       steps.push_back({true, 0, 0, -1});
       return steps;
     }
-    steps.push_back({true, r.value.sig, r.value.signExp, r.ok ? 0 : prumer::kInvalidNumericInput});
+    steps.push_back({true, r.value.sig, r.value.signExp, r.isNumber ? 0 : prumer::kInvalidNumericInput});
     while (pos < n && bytes[pos] != '\n') ++pos;
     if (pos < n) ++pos;
   }
