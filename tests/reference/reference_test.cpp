@@ -322,7 +322,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"HugeIsInfinity", "1e5120", std::numeric_limits<double>::infinity()},
                     ReadCase{"HugerIsInfinity", "1e99999999999", std::numeric_limits<double>::infinity()},
                     ReadCase{"MinusHugeIsMinusInfinity", "-1e5120", -std::numeric_limits<double>::infinity()},
-                    ReadCase{"ExponentWithManyDigits", "25e-00000000000000000001", 2.5}),
+                    ReadCase{"ExponentWithManyDigits", "25e-00000000000000000001", 2.5},
+                    ReadCase{"ExponentPast64Bits", "1e99999999999999999999999999999",
+                             std::numeric_limits<double>::infinity()},
+                    ReadCase{"NegativeExponentPast64Bits", "7e-99999999999999999999999999999", 0.0}),
     [](const testing::TestParamInfo<ReadCase>& p) { return std::string(p.param.name); });
 
 TEST(ReferenceTokenGrammar, NotNumbersKeepTheDigitsBeforeTheFailure) {
