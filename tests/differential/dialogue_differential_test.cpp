@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "differential/agreement_assertion.h"
 #include "differential/dialogue_agreement.h"
 #include "differential/token_generator.h"
 #include "reference/reference.h"
@@ -47,9 +48,8 @@ std::string RandomDialogue(testing::SplitMix& rng) {
 }
 
 TEST(DialogueDifferential, RandomDialogues) {
-  std::uint64_t seed = testing::RunSeed() + 3;
-  SCOPED_TRACE("PRUMER_SEED=" + std::to_string(seed - 3));
-  testing::SplitMix rng(seed);
+  testing::SeededCases seeded(3);
+  testing::SplitMix& rng = seeded.rng;
   std::uint32_t dialogues = testing::DifferentialCases() / 100;
   int failures = 0;
   for (std::uint32_t i = 0; i < dialogues && failures < 5; ++i) {

@@ -28,10 +28,14 @@ struct OverflowRaised {};
   throw OverflowRaised{};
 }
 
-class HookScope {
- public:
-  HookScope() { SetErrorHook(ThrowOverflow); }
-  ~HookScope() { SetErrorHook(nullptr); }
+// Under the run's floating-point environment, with the throwing hook.
+class ReadRealDifferential : public ::testing::Test {
+ protected:
+  ReadRealDifferential() { SetErrorHook(ThrowOverflow); }
+  ~ReadRealDifferential() override { SetErrorHook(nullptr); }
+
+ private:
+  testing::RunFloatingPoint fp_;
 };
 
 // One ReadReal, judged against the reference for the token expected next.
@@ -57,12 +61,9 @@ std::string Separator(testing::SplitMix& rng) {
 
 // Lines of random tokens, handed over in reads of random sizes: most tokens
 // lie in the buffer, some run across a refill at whatever place it falls.
-TEST(ReadRealDifferential, LinesInReadsOfAnySize) {
-  testing::RunFloatingPoint fp;
-  HookScope hook;
-  std::uint64_t seed = testing::RunSeed() + 1;
-  SCOPED_TRACE("PRUMER_SEED=" + std::to_string(seed - 1));
-  testing::SplitMix rng(seed);
+TEST_F(ReadRealDifferential, LinesInReadsOfAnySize) {
+  testing::SeededCases seeded(1);
+  testing::SplitMix& rng = seeded.rng;
   std::uint32_t cases = testing::DifferentialCases();
   constexpr std::uint32_t kBatch = 500;
   int failures = 0;
@@ -108,12 +109,9 @@ void ReadAsFirstToken(const std::string& token, std::size_t cut, const std::stri
   EXPECT_TRUE(agrees) << "cut after " << cut << " bytes of the token";
 }
 
-TEST(ReadRealDifferential, FirstTokenCutByARefill) {
-  testing::RunFloatingPoint fp;
-  HookScope hook;
-  std::uint64_t seed = testing::RunSeed() + 2;
-  SCOPED_TRACE("PRUMER_SEED=" + std::to_string(seed - 2));
-  testing::SplitMix rng(seed);
+TEST_F(ReadRealDifferential, FirstTokenCutByARefill) {
+  testing::SeededCases seeded(2);
+  testing::SplitMix& rng = seeded.rng;
   for (const char* token : {"6.5376867094501648715", "1.2345678901234567890", "123456.7890123456789012",
                             "0.82718398292223151127824515100296603514038208431326452124749160",
                             "1.19e4932", "1e5120", "-1e309", "12x", "1234567890123456789012345678901234567890",

@@ -30,8 +30,8 @@ TEST(TextToRealDifferential, DigitRunsEndingAnywhere) {
                             "18446744073709551616", "99999999999999999999", "0.0000000000000000000000001234567890123"}) {
     EXPECT_TRUE(Converts(token));
   }
-  testing::SplitMix rng(testing::RunSeed());
-  SCOPED_TRACE("PRUMER_SEED=" + std::to_string(testing::RunSeed()));
+  testing::SeededCases seeded(0);
+  testing::SplitMix& rng = seeded.rng;
   for (int integer = 0; integer <= 30; ++integer) {
     for (int fraction = 0; integer + fraction <= 62; ++fraction) {
       for (int fill = 0; fill < 3; ++fill) {
@@ -49,9 +49,8 @@ TEST(TextToRealDifferential, DigitRunsEndingAnywhere) {
 
 TEST(TextToRealDifferential, RandomTokens) {
   testing::RunFloatingPoint fp;
-  std::uint64_t seed = testing::RunSeed();
-  SCOPED_TRACE("PRUMER_SEED=" + std::to_string(seed));
-  testing::SplitMix rng(seed);
+  testing::SeededCases seeded(4);
+  testing::SplitMix& rng = seeded.rng;
   std::uint32_t cases = testing::DifferentialCases();
   int failures = 0;
   for (std::uint32_t i = 0; i < cases && failures < 10; ++i) {
