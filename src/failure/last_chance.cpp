@@ -32,7 +32,7 @@ void LastChance(TObject* object, const void* location) {
 
 void RunGuarded(void (*body)()) {
   CurrentPlatform().InstallFaultHandler(OnFault);
-  CurrentPlatform().KeepBrokenPipesAsErrors();
+  CurrentPlatform().KeepFailedWritesAsErrors();
   ResetFloatingPoint();
   StartConsoleStreams();
   try {

@@ -18,7 +18,18 @@ namespace {
 
 constexpr std::size_t kPiece = 128;
 
-enum class Ending { Normal, NormalAtPieceEnd, NormalOnePastPieceEnd, EndOfInput, Invalid, ReadOverflow, SumOverflow };
+// OutputCannotGrow: a normal run whose output file may not grow, which ends
+// it in a report.
+enum class Ending {
+  Normal,
+  NormalAtPieceEnd,
+  NormalOnePastPieceEnd,
+  EndOfInput,
+  Invalid,
+  ReadOverflow,
+  SumOverflow,
+  OutputCannotGrow
+};
 
 struct Handing {
   const char* name;
@@ -36,6 +47,7 @@ struct LeftCase {
   std::string input;
   In in;
   std::size_t offset;
+  Out out;
   std::size_t stop;  // the program has read exactly the bytes before this index
   int exitCode;
   std::string errClass;  // "" for no report
@@ -60,17 +72,22 @@ std::string Tail() {
 
 LeftCase Make(Ending ending, const Handing& handing, const Size& size) {
   static const char* const kEndingNames[] = {"Normal",  "NormalAtPieceEnd", "NormalOnePastPieceEnd", "EndOfInput",
-                                             "Invalid", "ReadOverflow",     "SumOverflow"};
+                                             "Invalid", "ReadOverflow",     "SumOverflow",           "OutputCannotGrow"};
   LeftCase c;
   c.name = std::string(kEndingNames[static_cast<int>(ending)]) + handing.name + size.name;
   c.in = handing.in;
   c.offset = handing.offset;
+  c.out = ending == Ending::OutputCannotGrow ? Out::FileTooLarge : Out::Pipe;
   // Bytes before the offset are never seen: as values they would end the run.
   std::string before(handing.offset, 'x');
   for (std::size_t i = 99; i < before.size(); i += 100) before[i] = '\n';
   std::string body = Values(size.valueLines);
   c.exitCode = 1;
   switch (ending) {
+    case Ending::OutputCannotGrow:
+      body += "-1\nwaited\n";
+      c.errClass = "EInOutError";
+      break;
     case Ending::Normal:
     case Ending::NormalAtPieceEnd:
     case Ending::NormalOnePastPieceEnd: {
@@ -113,7 +130,8 @@ std::vector<LeftCase> Cases() {
   for (const Size& size : sizes) {
     for (const Handing& handing : handings) {
       for (Ending ending : {Ending::Normal, Ending::NormalAtPieceEnd, Ending::NormalOnePastPieceEnd,
-                            Ending::EndOfInput, Ending::Invalid, Ending::ReadOverflow, Ending::SumOverflow}) {
+                            Ending::EndOfInput, Ending::Invalid, Ending::ReadOverflow, Ending::SumOverflow,
+                            Ending::OutputCannotGrow}) {
         cases.push_back(Make(ending, handing, size));
       }
     }
@@ -130,6 +148,7 @@ TEST_P(LeftInputTest, IsWhatReadsOf128BytesLeave) {
   launch.input = c.input;
   launch.in = c.in;
   launch.inputOffset = c.offset;
+  launch.out = c.out;
   launch.readLeftInput = true;
   RunResult r = RunProcess(launch);
   ASSERT_FALSE(r.timedOut);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 
 namespace prumer::e2e {
@@ -162,14 +163,9 @@ RunResult RunProcess(const Launch& launch) {
         close(fd);
         break;
       }
-      case Out::FileTooLarge: {
-        // A regular file that takes no byte: the writes fail as on a full disk.
-        dup2(tooLargeFd, 1);
-        rlimit limit{0, 0};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);
-        break;
-      }
+      // A regular file that takes no byte, under the limit a shell sets
+      // below: the program must itself keep the limit's signal from ending it.
+      case Out::FileTooLarge: dup2(tooLargeFd, 1); break;
     }
     if (launch.out == Out::SharedWithStderr) {
       dup2(outPipe[1], 2);
@@ -180,6 +176,9 @@ RunResult RunProcess(const Launch& launch) {
     }
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     std::vector<char*> argv;
+    if (launch.out == Out::FileTooLarge) {
+      for (const char* word : {"/bin/sh", "-c", "ulimit -f 0 && exec \"$@\"", "sh"}) argv.push_back(const_cast<char*>(word));
+    }
     for (const std::string& a : launch.argv) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());

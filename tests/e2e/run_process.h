@@ -11,7 +11,8 @@ namespace prumer::e2e {
 // it may leave it. A terminal gets its input as typed, Enter being CR.
 enum class In { Pipe, Closed, Directory, NonBlockingPipe, NonBlockingTerminal, File };
 // NonBlockingFullPipe: a non-blocking pipe that is full when the program
-// starts; the filling bytes are not part of the result.
+// starts; the filling bytes are not part of the result. FileTooLarge: a
+// regular file, the program started by a shell after `ulimit -f 0`.
 enum class Out { Pipe, Closed, DevFull, FileTooLarge, BrokenPipe, HungUpTerminal, NonBlockingFullPipe, SharedWithStderr };
 enum class Err { Pipe, Closed };
 
