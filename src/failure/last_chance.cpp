@@ -35,11 +35,7 @@ void RunGuarded(void (*body)()) {
   CurrentPlatform().KeepFailedWritesAsErrors();
   ResetFloatingPoint();
   StartConsoleStreams();
-  try {
-    InstallHooks();
-  } catch (const std::bad_alloc&) {
-    RunErrorLine(203, CodeSite<struct InstallingHooks>());
-  }
+  if (!InstallHooks()) RunErrorLine(203, CodeSite<struct InstallingHooks>());
   try {
     body();
   } catch (const Raised& raised) {
