@@ -7,8 +7,10 @@
 // - a file whose bytes are rewritten or cut while it is read: bytes read
 //   ahead are handed out as they were when read (a file that only grows is
 //   followed exactly);
-// - a process killed by a signal never settles: a file is left up to one
-//   block further on, a pipe holds what was handed out since the last copy;
+// - a process killed by SIGKILL, or by a signal of another process that
+//   ends it without running any handler, never settles: a file is left up
+//   to one block further on, a pipe holds what was handed out since the
+//   last copy (the POSIX build settles on every other ending signal);
 // - a pipe that another process reads at the same time: which reader gets
 //   which bytes differs, as it differs from run to run anyway.
 #pragma once
@@ -44,6 +46,15 @@ class ReadAheadSystem {
   virtual Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) = 0;
   // File: moves the position back by count bytes.
   virtual void SeekBack(Handle handle, std::int32_t count) = 0;
+  // Pipe: takes up to count bytes from its front without waiting, and
+  // without losing any byte behind them; scratch, of count bytes, may
+  // receive them. How many it took: fewer when the pipe holds fewer.
+  virtual std::int32_t Consume(Handle handle, void* scratch, std::int32_t count) = 0;
+  // Between the two, a signal that would settle the input waits: what the
+  // read-ahead gives back and the input's own position change together.
+  // Never held across a call that may wait for the input's writer.
+  virtual void HoldEndings() {}
+  virtual void ReleaseEndings() {}
 
  protected:
   ~ReadAheadSystem() = default;
@@ -59,7 +70,9 @@ class ReadAhead {
 
   // Requests of at most the block size.
   ReadOutcome Read(void* buffer, std::int32_t size);
-  // Gives back what was read ahead and not handed out. Reading may go on after it.
+  // Gives back what was read ahead and not handed out. Reading may go on
+  // after it. Safe in a signal handler that interrupts Read: the state it
+  // reads changes by single stores, or while endings are held.
   void Settle();
 
  private:

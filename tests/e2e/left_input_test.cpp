@@ -4,6 +4,8 @@
 // where the input stood when it started, on every way the run ends.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <ostream>
@@ -167,6 +169,76 @@ TEST_P(LeftInputTest, IsWhatReadsOf128BytesLeave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, LeftInputTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Ended by a signal whose default action ends a process, at a moment the
+// test can see: the input is given back first, and the process still ends
+// by that signal.
+enum class Moment {
+  WaitingForInput,  // on an empty pipe whose writer is still there
+  WritingOutput     // to a full pipe, the input read up to its last line
+};
+
+struct SignalCase {
+  std::string name;
+  int signal;
+  In in;
+  Moment moment;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<SignalCase> SignalCases() {
+  const struct {
+    const char* name;
+    int signal;
+  } signals[] = {{"Int", SIGINT},   {"Term", SIGTERM}, {"Hup", SIGHUP},   {"Quit", SIGQUIT},
+                 {"Alrm", SIGALRM}, {"Usr1", SIGUSR1}, {"Usr2", SIGUSR2}, {"RealTime", SIGRTMIN + 1}};
+  std::vector<SignalCase> cases;
+  for (const auto& s : signals) {
+    cases.push_back({std::string(s.name) + "WaitingForInputOnPipe", s.signal, In::Pipe, Moment::WaitingForInput});
+    cases.push_back({std::string(s.name) + "WritingOutputFromPipe", s.signal, In::Pipe, Moment::WritingOutput});
+    cases.push_back({std::string(s.name) + "WritingOutputFromFile", s.signal, In::File, Moment::WritingOutput});
+  }
+  return cases;
+}
+
+class SignalEndingTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalEndingTest, GivesTheInputBackAndEndsByTheSignal) {
+  if (Facts().windows) GTEST_SKIP() << "Windows has no signals that one process sends another";
+  const SignalCase& c = GetParam();
+  // Values across more than one read-ahead block, so that the run has
+  // refilled before the signal comes.
+  const std::string values = Values(12000);
+  Launch launch;
+  launch.argv = ProgramCommand();
+  launch.in = c.in;
+  launch.readLeftInput = true;
+  launch.signalWhenAsleep = c.signal;
+  std::size_t consumed;
+  if (c.moment == Moment::WaitingForInput) {
+    // A plain reader has taken all that was written, its last read short.
+    launch.input = values + Tail();
+    launch.inputHeldAt = values.size();
+    consumed = values.size();
+  } else {
+    const std::string body = values + "-1\nwaited\n";
+    launch.input = body + Tail();
+    launch.out = Out::FullPipe;
+    consumed = (body.size() + kPiece - 1) / kPiece * kPiece;
+  }
+  RunResult r = RunProcess(launch);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.signal, c.signal);
+  EXPECT_EQ(r.exitCode, -1);
+  std::string expected = launch.input.substr(consumed);
+  EXPECT_EQ(r.leftInput.size(), expected.size());
+  EXPECT_TRUE(r.leftInput == expected) << "left input starts with "
+                                       << ::testing::PrintToString(r.leftInput.substr(0, 40));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest, ::testing::ValuesIn(SignalCases()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

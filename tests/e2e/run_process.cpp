@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <sstream>
 
@@ -51,6 +52,21 @@ int InputFile(const std::string& content, std::size_t offset) {
   }
   if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) std::abort();
   return fd;
+}
+
+// Whether the process sleeps in the system (waits for a handle), from /proc.
+bool Asleep(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[512];
+  ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (n <= 0) return false;
+  text[n] = '\0';
+  const char* end = std::strrchr(text, ')');  // the name in parentheses may hold anything
+  return end != nullptr && end[1] == ' ' && end[2] == 'S';
 }
 
 std::string ReadToEnd(int fd) {
@@ -108,7 +124,7 @@ RunResult RunProcess(const Launch& launch) {
   bool inPipeMode = launch.in == In::Pipe || launch.in == In::NonBlockingPipe;
   if (inPipeMode && pipe(inPipe) != 0) std::abort();
   bool captureOut = launch.out == Out::Pipe || launch.out == Out::SharedWithStderr || launch.out == Out::BrokenPipe ||
-                    launch.out == Out::NonBlockingFullPipe;
+                    launch.out == Out::NonBlockingFullPipe || launch.out == Out::FullPipe;
   if (captureOut && pipe(outPipe) != 0) std::abort();
   if (launch.err == Err::Pipe && launch.out != Out::SharedWithStderr && pipe(errPipe) != 0) std::abort();
   char tooLargePath[] = "/tmp/prumer-e2e-XXXXXX";
@@ -126,10 +142,11 @@ RunResult RunProcess(const Launch& launch) {
   int terminalMaster = -1, terminalFd = -1;
   if (launch.in == In::NonBlockingTerminal) terminalMaster = OpenTerminal(terminalFd);
   std::size_t filled = 0;
-  if (launch.out == Out::NonBlockingFullPipe) {
+  if (launch.out == Out::NonBlockingFullPipe || launch.out == Out::FullPipe) {
     SetNonBlocking(outPipe[1]);
     const std::string block(4096, 'x');
     for (ssize_t k; (k = write(outPipe[1], block.data(), block.size())) > 0;) filled += static_cast<std::size_t>(k);
+    if (launch.out == Out::FullPipe) fcntl(outPipe[1], F_SETFL, fcntl(outPipe[1], F_GETFL) & ~O_NONBLOCK);
   }
 
   int inFile = launch.in == In::File ? InputFile(launch.input, launch.inputOffset) : -1;
@@ -154,6 +171,7 @@ RunResult RunProcess(const Launch& launch) {
       case Out::Pipe:
       case Out::SharedWithStderr:
       case Out::NonBlockingFullPipe:
+      case Out::FullPipe:
       case Out::BrokenPipe: dup2(outPipe[1], 1); break;
       case Out::Closed: close(1); break;
       case Out::HungUpTerminal: dup2(hungUpFd, 1); break;
@@ -173,6 +191,10 @@ RunResult RunProcess(const Launch& launch) {
       dup2(errPipe[1], 2);
     } else {
       close(2);
+    }
+    if (launch.signalWhenAsleep != 0) {
+      rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
     }
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     std::vector<char*> argv;
@@ -198,6 +220,9 @@ RunResult RunProcess(const Launch& launch) {
   }
 
   RunResult result;
+  auto dropFilling = [&] {
+    if (filled > 0 && result.out.compare(0, filled, std::string(filled, 'x')) == 0) result.out.erase(0, filled);
+  };
   std::size_t written = 0;
   // A terminal stays open until the program has ended: closing it would hang
   // it up and drop the input not read yet.
@@ -215,7 +240,10 @@ RunResult RunProcess(const Launch& launch) {
   double start = Now();
   double deadline = start + launch.timeoutSeconds;
   double inputAt = start + launch.inputDelayMillis / 1000.0;
-  double outputAt = start + launch.outputDelayMillis / 1000.0;
+  double outputAt = launch.out == Out::FullPipe ? deadline : start + launch.outputDelayMillis / 1000.0;
+  const std::size_t inputLimit = std::min(launch.input.size(), launch.inputHeldAt);
+  bool signalled = false;
+  double asleepSince = -1;
   while (outFd >= 0 || errFd >= 0 || inFd >= 0) {
     double now = Now();
     double left = deadline - now;
@@ -225,10 +253,22 @@ RunResult RunProcess(const Launch& launch) {
       break;
     }
     double wait = left;
+    if (launch.signalWhenAsleep != 0 && !signalled && (launch.inputHeldAt == SIZE_MAX || written >= inputLimit)) {
+      if (!Asleep(pid)) {
+        asleepSince = -1;
+      } else if (asleepSince < 0) {
+        asleepSince = now;
+      } else if (now - asleepSince >= 0.2) {
+        kill(pid, launch.signalWhenAsleep);
+        signalled = true;
+        outputAt = now;
+      }
+      wait = std::min(wait, 0.01);
+    }
     pollfd fds[3];
     int n = 0;
     if (inFd >= 0 && now < inputAt) wait = std::min(wait, inputAt - now);
-    if (inFd >= 0 && now >= inputAt) fds[n++] = {inFd, POLLOUT, 0};
+    if (inFd >= 0 && now >= inputAt && written < inputLimit) fds[n++] = {inFd, POLLOUT, 0};
     if (outFd >= 0 && now < outputAt) wait = std::min(wait, outputAt - now);
     if (outFd >= 0 && now >= outputAt) fds[n++] = {outFd, POLLIN, 0};
     if (errFd >= 0) fds[n++] = {errFd, POLLIN, 0};
@@ -239,7 +279,7 @@ RunResult RunProcess(const Launch& launch) {
     for (int i = 0; i < n; ++i) {
       if (fds[i].revents == 0) continue;
       if (fds[i].fd == inFd) {
-        ssize_t k = write(inFd, launch.input.data() + written, launch.input.size() - written);
+        ssize_t k = write(inFd, launch.input.data() + written, inputLimit - written);
         if (k > 0) written += static_cast<std::size_t>(k);
         if (k < 0 && errno != EAGAIN) written = launch.input.size();  // the child stopped reading
         if (written == launch.input.size()) endInput();
@@ -269,6 +309,7 @@ RunResult RunProcess(const Launch& launch) {
           endInput();
         }
         if (terminalMaster >= 0) close(terminalMaster);
+        dropFilling();
         return result;
       }
       usleep(1000);
@@ -288,7 +329,7 @@ RunResult RunProcess(const Launch& launch) {
     usleep(1000);
   }
   if (terminalMaster >= 0) close(terminalMaster);
-  if (filled > 0 && result.out.compare(0, filled, std::string(filled, 'x')) == 0) result.out.erase(0, filled);
+  dropFilling();
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   if (drainPipe) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,19 @@ enum class In { Pipe, Closed, Directory, NonBlockingPipe, NonBlockingTerminal, F
 // NonBlockingFullPipe: a non-blocking pipe that is full when the program
 // starts; the filling bytes are not part of the result. FileTooLarge: a
 // regular file, the program started by a shell after `ulimit -f 0`.
-enum class Out { Pipe, Closed, DevFull, FileTooLarge, BrokenPipe, HungUpTerminal, NonBlockingFullPipe, SharedWithStderr };
+// FullPipe: a pipe that is full when the program starts and that is read
+// only once a signal has been sent (see signalWhenAsleep).
+enum class Out {
+  Pipe,
+  Closed,
+  DevFull,
+  FileTooLarge,
+  BrokenPipe,
+  HungUpTerminal,
+  NonBlockingFullPipe,
+  SharedWithStderr,
+  FullPipe
+};
 enum class Err { Pipe, Closed };
 
 struct Launch {
@@ -32,6 +45,12 @@ struct Launch {
   // start: the program meets an empty or a full handle first.
   int inputDelayMillis = 0;
   int outputDelayMillis = 0;
+  // A pipe's input from this byte on is written only once the program has ended.
+  std::size_t inputHeldAt = SIZE_MAX;
+  // Sent once the input up to inputHeldAt is written (if it is held) and the
+  // program has then slept without a break for a while: it waits for
+  // input, or to write its output. No core file is written.
+  int signalWhenAsleep = 0;
 };
 
 struct RunResult {

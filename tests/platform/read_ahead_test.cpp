@@ -163,6 +163,54 @@ TEST_P(ReadAheadTest, AnswersAndLeavesTheInputAsPlainReads) {
   }
 }
 
+struct Ended {};
+
+// A signal that settles the input and ends the process may arrive at any
+// moment of any request, a refill's included: the input is then left as
+// plain reads leave it just before that request or just after it.
+TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
+  const Case& c = GetParam();
+  std::vector<std::size_t> plainAfter;  // [i]: the position once i requests are answered
+  {
+    ScriptedInput plain(c.script);
+    std::vector<unsigned char> buffer(kReadAheadBlock);
+    plainAfter.push_back(plain.Position());
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+      plain.AdvanceTo(static_cast<int>(i));
+      ReadOutcome r = plain.Read(0, buffer.data(), c.sizes[i]);
+      plainAfter.push_back(plain.Position());
+      if (r.count == 0 && r.error == 0) break;
+    }
+  }
+  std::vector<unsigned char> buffer(kReadAheadBlock);
+  for (int moment = 0;; ++moment) {
+    ScriptedInput ahead(c.script);
+    ahead.signalAt = moment;
+    auto readAhead = std::make_unique<ReadAhead>(ahead, 0, c.blockSize);
+    std::size_t settledAt = SIZE_MAX;
+    ahead.onSignal = [&] {
+      readAhead->Settle();
+      settledAt = ahead.Position();
+      throw Ended{};
+    };
+    std::size_t request = 0;
+    try {
+      for (; request + 1 < plainAfter.size(); ++request) {
+        ahead.AdvanceTo(static_cast<int>(request));
+        readAhead->Read(buffer.data(), c.sizes[request]);
+      }
+      readAhead->Settle();
+    } catch (const Ended&) {
+    }
+    if (settledAt == SIZE_MAX) break;  // past the last moment: no signal came
+    std::size_t before = plainAfter[request];
+    std::size_t after = plainAfter[std::min(request + 1, plainAfter.size() - 1)];
+    ASSERT_TRUE(settledAt == before || settledAt == after)
+        << "moment " << moment << " in request " << request << ": at " << settledAt << ", plain reads " << before
+        << " or " << after;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Inputs, ReadAheadTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 

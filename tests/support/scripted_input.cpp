@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 namespace prumer::testing {
 
@@ -26,12 +27,69 @@ std::size_t ScriptedInput::WaitForBytes() {
   return Reachable(time_) - position_;
 }
 
+void ScriptedInput::Moment() {
+  if (handling_) return;
+  if (moments++ != signalAt) return;
+  if (held_) {
+    pending_ = true;
+    return;
+  }
+  handling_ = true;
+  onSignal();
+}
+
+void ScriptedInput::HoldEndings() {
+  if (!handling_ && held_) throw std::logic_error("endings held twice");
+  held_ = true;
+}
+
+void ScriptedInput::ReleaseEndings() {
+  held_ = false;
+  if (pending_ && !handling_) {
+    pending_ = false;
+    handling_ = true;
+    onSignal();
+  }
+}
+
 ReadAheadSystem::Kind ScriptedInput::KindOf(Handle) {
+  Moment();
+  Kind kind = DoKindOf();
+  Moment();
+  return kind;
+}
+
+ReadOutcome ScriptedInput::Read(Handle, void* buffer, std::int32_t size) {
+  Moment();
+  ReadOutcome r = DoRead(buffer, size);
+  Moment();
+  return r;
+}
+
+ReadAheadSystem::Peek ScriptedInput::PeekPipe(Handle, void* buffer, std::int32_t size) {
+  Moment();
+  Peek peek = DoPeekPipe(buffer, size);
+  Moment();
+  return peek;
+}
+
+std::int32_t ScriptedInput::Consume(Handle, void* scratch, std::int32_t count) {
+  Moment();
+  ++calls;
+  // Only what the pipe holds now; the writer is not waited for.
+  std::size_t n = std::min(static_cast<std::size_t>(count), Reachable(time_) - position_);
+  std::memcpy(scratch, script_.content.data() + position_, n);
+  position_ += n;
+  Moment();
+  return static_cast<std::int32_t>(n);
+}
+
+ReadAheadSystem::Kind ScriptedInput::DoKindOf() {
   calls += 2;  // the kind, and the position or the pipe for copies
   return script_.pipe ? Kind::Pipe : Kind::File;
 }
 
-ReadOutcome ScriptedInput::Read(Handle, void* buffer, std::int32_t size) {
+ReadOutcome ScriptedInput::DoRead(void* buffer, std::int32_t size) {
   ++calls;
   std::size_t want;
   if (script_.pipe) {
@@ -52,7 +110,7 @@ ReadOutcome ScriptedInput::Read(Handle, void* buffer, std::int32_t size) {
   return {static_cast<std::int32_t>(want), 0, false};
 }
 
-ReadAheadSystem::Peek ScriptedInput::PeekPipe(Handle, void* buffer, std::int32_t size) {
+ReadAheadSystem::Peek ScriptedInput::DoPeekPipe(void* buffer, std::int32_t size) {
   int number = peeks_++;
   ++calls;
   if (script_.peekRefusedFrom >= 0 && number >= script_.peekRefusedFrom) return {Peek::Status::Refused, 0};
@@ -65,8 +123,10 @@ ReadAheadSystem::Peek ScriptedInput::PeekPipe(Handle, void* buffer, std::int32_t
 }
 
 void ScriptedInput::SeekBack(Handle, std::int32_t count) {
+  Moment();
   ++calls;
   position_ -= static_cast<std::size_t>(count);
+  Moment();
 }
 
 Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes,

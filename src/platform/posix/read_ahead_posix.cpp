@@ -4,10 +4,71 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace prumer {
+
+namespace {
+
+// Every signal whose default action ends the process, except KILL (no
+// handler), the faults (their own handler reports them) and PIPE and XFSZ
+// (ignored: the write fails instead). Real-time signals are added at run time.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTRAP,   SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
+                                  SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#if defined(SIGSTKFLT)
+                                  SIGSTKFLT,
+#endif
+#if defined(SIGPWR)
+                                  SIGPWR,
+#endif
+};
+
+// The signals given a handler; empty until the input is first read ahead.
+sigset_t endings;
+sigset_t beforeHold;
+
+void SettleAndEnd(int signal) {
+  SettleStandardInput();
+  // Blocked while this handler runs, the signal raised again takes its
+  // default action as the handler returns.
+  struct sigaction action{};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  raise(signal);
+}
+
+void Catch(int signal) {
+  struct sigaction old{};
+  // A signal the process was started with ignored stays ignored.
+  if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+  sigaddset(&endings, signal);
+}
+
+// Once, when the input turns out to be read ahead: only then is there
+// anything to give back.
+void SettleOnEndingSignals() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  sigemptyset(&endings);
+  for (int s : kEndingSignals) Catch(s);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Catch(s);
+#endif
+  struct sigaction action{};
+  action.sa_handler = SettleAndEnd;
+  action.sa_mask = endings;  // one settling at a time
+  action.sa_flags = SA_RESTART;
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&endings, s) == 1) sigaction(s, &action, nullptr);
+  }
+}
+
+}  // namespace
 
 PosixReadAheadSystem::~PosixReadAheadSystem() {
   for (int fd : copy_) {
@@ -19,9 +80,15 @@ ReadAheadSystem::Kind PosixReadAheadSystem::KindOf(Handle handle) {
   int fd = static_cast<int>(handle);
   struct stat st;
   if (fstat(fd, &st) != 0) return Kind::Other;
-  if (S_ISREG(st.st_mode) && lseek(fd, 0, SEEK_CUR) >= 0) return Kind::File;
+  if (S_ISREG(st.st_mode) && lseek(fd, 0, SEEK_CUR) >= 0) {
+    SettleOnEndingSignals();
+    return Kind::File;
+  }
 #if defined(__linux__)
-  if (S_ISFIFO(st.st_mode) && (copy_[0] >= 0 || pipe2(copy_, O_CLOEXEC) == 0)) return Kind::Pipe;
+  if (S_ISFIFO(st.st_mode) && (copy_[0] >= 0 || pipe2(copy_, O_CLOEXEC) == 0)) {
+    SettleOnEndingSignals();
+    return Kind::Pipe;
+  }
 #endif
   return Kind::Other;
 }
@@ -56,6 +123,37 @@ ReadAheadSystem::Peek PosixReadAheadSystem::PeekPipe(Handle handle, void* buffer
 void PosixReadAheadSystem::SeekBack(Handle handle, std::int32_t count) {
   lseek(static_cast<int>(handle), -static_cast<off_t>(count), SEEK_CUR);
 }
+
+std::int32_t PosixReadAheadSystem::Consume(Handle handle, void* scratch, std::int32_t count) {
+#if defined(__linux__)
+  // Moved, not read: a read shorter than a packet of a packet-mode pipe
+  // would drop the rest of the packet. Without waiting: bytes that another
+  // reader took are not waited for, least of all when the process ends.
+  std::int32_t taken = 0;
+  while (taken < count) {
+    ssize_t n = splice(static_cast<int>(handle), nullptr, copy_[1], nullptr, static_cast<std::size_t>(count - taken),
+                       SPLICE_F_NONBLOCK);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    // Out of the private pipe again, which the next copy needs empty.
+    for (ssize_t got = 0; got < n;) {
+      ssize_t k = read(copy_[0], scratch, static_cast<std::size_t>(n - got));
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) return taken + static_cast<std::int32_t>(got);
+      got += k;
+    }
+    taken += static_cast<std::int32_t>(n);
+  }
+  return taken;
+#else
+  (void)handle, (void)scratch, (void)count;
+  return 0;
+#endif
+}
+
+void PosixReadAheadSystem::HoldEndings() { pthread_sigmask(SIG_BLOCK, &endings, &beforeHold); }
+
+void PosixReadAheadSystem::ReleaseEndings() { pthread_sigmask(SIG_SETMASK, &beforeHold, nullptr); }
 
 namespace {
 

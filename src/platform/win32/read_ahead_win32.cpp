@@ -50,6 +50,21 @@ void Win32ReadAheadSystem::SeekBack(Handle handle, std::int32_t count) {
   ::SetFilePointerEx(reinterpret_cast<HANDLE>(handle), distance, nullptr, FILE_CURRENT);
 }
 
+std::int32_t Win32ReadAheadSystem::Consume(Handle handle, void* scratch, std::int32_t count) {
+  // Only what the pipe holds now: bytes that another reader took are not waited for.
+  DWORD available = 0;
+  HANDLE h = reinterpret_cast<HANDLE>(handle);
+  if (!::PeekNamedPipe(h, nullptr, 0, nullptr, &available, nullptr)) return 0;
+  DWORD want = available < static_cast<DWORD>(count) ? available : static_cast<DWORD>(count);
+  DWORD taken = 0;
+  while (taken < want) {
+    DWORD n = 0;
+    if (!::ReadFile(h, static_cast<char*>(scratch) + taken, want - taken, &n, nullptr) || n == 0) break;
+    taken += n;
+  }
+  return static_cast<std::int32_t>(taken);
+}
+
 namespace {
 
 Win32ReadAheadSystem standardInputSystem;
