@@ -73,8 +73,9 @@ std::string Tail() {
 }
 
 LeftCase Make(Ending ending, const Handing& handing, const Size& size) {
-  static const char* const kEndingNames[] = {"Normal",  "NormalAtPieceEnd", "NormalOnePastPieceEnd", "EndOfInput",
-                                             "Invalid", "ReadOverflow",     "SumOverflow",           "OutputCannotGrow"};
+  static const char* const kEndingNames[] = {"Normal",      "NormalAtPieceEnd", "NormalOnePastPieceEnd",
+                                             "EndOfInput",  "Invalid",          "ReadOverflow",
+                                             "SumOverflow", "OutputCannotGrow"};
   LeftCase c;
   c.name = std::string(kEndingNames[static_cast<int>(ending)]) + handing.name + size.name;
   c.in = handing.in;
@@ -170,6 +171,29 @@ TEST_P(LeftInputTest, IsWhatReadsOf128BytesLeave) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, LeftInputTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+// A producer that writes into a pipe in packet mode, a value of 100 bytes
+// to a packet: a plain reader of 128 bytes gets one packet a read, whole,
+// and leaves the packets after the last one it needed.
+TEST(PacketPipe, GivesTheCountAndMeanOfPlainReadsAndLeavesTheRestWhole) {
+  if (Facts().windows) GTEST_SKIP() << "packet-mode pipes are Linux pipes";
+  auto line = [](const std::string& text) { return text + std::string(99 - text.size(), ' ') + "\n"; };
+  std::string body;
+  for (int i = 1; i <= 2000; ++i) body += line(std::to_string(i));
+  body += line("-1") + line("waited");
+  Launch launch;
+  launch.argv = ProgramCommand();
+  launch.in = In::PacketPipe;
+  launch.input = body + Tail();
+  launch.readLeftInput = true;
+  RunResult r = RunProcess(launch);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, kPrompt + ReportLine(" 1.00050000000000E+0003", "2000"));
+  EXPECT_EQ(r.leftInput.size(), Tail().size());
+  EXPECT_TRUE(r.leftInput == Tail()) << "left input starts with "
+                                     << ::testing::PrintToString(r.leftInput.substr(0, 40));
+}
 
 // Ended by a signal whose default action ends a process, at a moment the
 // test can see: the input is given back first, and the process still ends

@@ -79,7 +79,18 @@ std::string ReadToEnd(int fd) {
 // The next reader of a pipe: what the pipe holds, then the input not yet
 // written to it. The read end shares its file description with the program's
 // standard input, so it stays blocking and is read only when poll says so.
-std::string DrainPipe(int readFd, int writeFd, const std::string& input, std::size_t written, double deadline) {
+// With packets, each line of the input goes in as a write of its own.
+std::size_t NextPiece(const std::string& input, std::size_t from, std::size_t limit, bool packets) {
+  std::size_t piece = limit - from;
+  if (packets) {
+    std::size_t lineEnd = input.find('\n', from);
+    if (lineEnd != std::string::npos) piece = std::min(piece, lineEnd + 1 - from);
+  }
+  return piece;
+}
+
+std::string DrainPipe(int readFd, int writeFd, const std::string& input, std::size_t written, double deadline,
+                      bool packets) {
   std::string text;
   while (readFd >= 0) {
     pollfd fds[2];
@@ -89,7 +100,7 @@ std::string DrainPipe(int readFd, int writeFd, const std::string& input, std::si
     double left = deadline - Now();
     if (left <= 0 || poll(fds, static_cast<nfds_t>(n), static_cast<int>(left * 1000) + 1) < 0) break;
     if (n == 2 && fds[1].revents != 0) {
-      ssize_t k = write(writeFd, input.data() + written, input.size() - written);
+      ssize_t k = write(writeFd, input.data() + written, NextPiece(input, written, input.size(), packets));
       if (k > 0) written += static_cast<std::size_t>(k);
       if (written == input.size() || (k < 0 && errno != EAGAIN)) {
         close(writeFd);
@@ -121,8 +132,8 @@ std::vector<std::string> SplitWords(const std::string& text) {
 
 RunResult RunProcess(const Launch& launch) {
   int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
-  bool inPipeMode = launch.in == In::Pipe || launch.in == In::NonBlockingPipe;
-  if (inPipeMode && pipe(inPipe) != 0) std::abort();
+  bool inPipeMode = launch.in == In::Pipe || launch.in == In::NonBlockingPipe || launch.in == In::PacketPipe;
+  if (inPipeMode && pipe2(inPipe, launch.in == In::PacketPipe ? O_DIRECT : 0) != 0) std::abort();
   bool captureOut = launch.out == Out::Pipe || launch.out == Out::SharedWithStderr || launch.out == Out::BrokenPipe ||
                     launch.out == Out::NonBlockingFullPipe || launch.out == Out::FullPipe;
   if (captureOut && pipe(outPipe) != 0) std::abort();
@@ -199,7 +210,9 @@ RunResult RunProcess(const Launch& launch) {
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     std::vector<char*> argv;
     if (launch.out == Out::FileTooLarge) {
-      for (const char* word : {"/bin/sh", "-c", "ulimit -f 0 && exec \"$@\"", "sh"}) argv.push_back(const_cast<char*>(word));
+      for (const char* word : {"/bin/sh", "-c", "ulimit -f 0 && exec \"$@\"", "sh"}) {
+        argv.push_back(const_cast<char*>(word));
+      }
     }
     for (const std::string& a : launch.argv) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -210,7 +223,7 @@ RunResult RunProcess(const Launch& launch) {
   if (tooLargeFd >= 0) close(tooLargeFd);
   if (hungUpFd >= 0) close(hungUpFd);
   if (terminalFd >= 0) close(terminalFd);
-  bool drainPipe = launch.in == In::Pipe && launch.readLeftInput;
+  bool drainPipe = (launch.in == In::Pipe || launch.in == In::PacketPipe) && launch.readLeftInput;
   if (inPipeMode && !drainPipe) close(inPipe[0]);
   if (outPipe[1] >= 0) close(outPipe[1]);
   if (errPipe[1] >= 0) close(errPipe[1]);
@@ -279,7 +292,8 @@ RunResult RunProcess(const Launch& launch) {
     for (int i = 0; i < n; ++i) {
       if (fds[i].revents == 0) continue;
       if (fds[i].fd == inFd) {
-        ssize_t k = write(inFd, launch.input.data() + written, inputLimit - written);
+        std::size_t piece = NextPiece(launch.input, written, inputLimit, launch.in == In::PacketPipe);
+        ssize_t k = write(inFd, launch.input.data() + written, piece);
         if (k > 0) written += static_cast<std::size_t>(k);
         if (k < 0 && errno != EAGAIN) written = launch.input.size();  // the child stopped reading
         if (written == launch.input.size()) endInput();
@@ -303,7 +317,7 @@ RunResult RunProcess(const Launch& launch) {
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         if (drainPipe) {
-          result.leftInput = DrainPipe(inPipe[0], inFd, launch.input, written, deadline);
+          result.leftInput = DrainPipe(inPipe[0], inFd, launch.input, written, deadline, launch.in == In::PacketPipe);
           close(inPipe[0]);
         } else {
           endInput();
@@ -333,7 +347,7 @@ RunResult RunProcess(const Launch& launch) {
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   if (drainPipe) {
-    result.leftInput = DrainPipe(inPipe[0], -1, launch.input, launch.input.size(), deadline);
+    result.leftInput = DrainPipe(inPipe[0], -1, launch.input, launch.input.size(), deadline, false);
     close(inPipe[0]);
   }
   if (inFile >= 0) {

@@ -10,7 +10,9 @@ namespace prumer::e2e {
 
 // NonBlocking*: the handle is in O_NONBLOCK mode, as another program sharing
 // it may leave it. A terminal gets its input as typed, Enter being CR.
-enum class In { Pipe, Closed, Directory, NonBlockingPipe, NonBlockingTerminal, File };
+// PacketPipe: a pipe in packet mode (pipe2 with O_DIRECT), each line of the
+// input written as a packet of its own.
+enum class In { Pipe, Closed, Directory, NonBlockingPipe, NonBlockingTerminal, File, PacketPipe };
 // NonBlockingFullPipe: a non-blocking pipe that is full when the program
 // starts; the filling bytes are not part of the result. FileTooLarge: a
 // regular file, the program started by a shell after `ulimit -f 0`.

@@ -85,7 +85,10 @@ ReadAheadSystem::Kind PosixReadAheadSystem::KindOf(Handle handle) {
     return Kind::File;
   }
 #if defined(__linux__)
-  if (S_ISFIFO(st.st_mode) && (copy_[0] >= 0 || pipe2(copy_, O_CLOEXEC) == 0)) {
+  // A pipe in packet mode (made with O_DIRECT) gives a read one packet and
+  // drops what does not fit: only plain reads can do just that.
+  if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_DIRECT) == 0 &&
+      (copy_[0] >= 0 || pipe2(copy_, O_CLOEXEC | O_NONBLOCK) == 0)) {
     SettleOnEndingSignals();
     return Kind::Pipe;
   }
@@ -106,11 +109,20 @@ ReadAheadSystem::Peek PosixReadAheadSystem::PeekPipe(Handle handle, void* buffer
   // EAGAIN: a non-blocking pipe that is empty, for a plain read to answer.
   // Anything else (EINVAL, ENOSYS, EPERM from a filter, EBADF): no copies.
   if (n < 0) return {errno == EAGAIN ? Peek::Status::NotNow : Peek::Status::Refused, 0};
+  // The copy is read in two parts, all but its last byte first. A read of
+  // a plain pipe's copy gets all it asks for; one that stops short, or a
+  // last byte that is gone, shows packets, whose ends the copy keeps. The
+  // packets are still in the input: plain reads take over from here.
   auto* bytes = static_cast<unsigned char*>(buffer);
   for (ssize_t got = 0; got < n;) {
-    ssize_t k = read(copy_[0], bytes + got, static_cast<std::size_t>(n - got));
+    ssize_t want = got == 0 && n > 1 ? n - 1 : n - got;
+    ssize_t k = read(copy_[0], bytes + got, static_cast<std::size_t>(want));
     if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return {Peek::Status::Refused, 0};  // cannot happen; the copy would be out of step
+    if (k != want) {
+      while (read(copy_[0], bytes, static_cast<std::size_t>(size)) > 0) {
+      }
+      return {Peek::Status::Refused, 0};
+    }
     got += k;
   }
   return {Peek::Status::Copied, static_cast<std::int32_t>(n)};
