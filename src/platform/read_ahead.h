@@ -11,8 +11,11 @@
 //   ends it without running any handler, never settles: a file is left up
 //   to one block further on, a pipe holds what was handed out since the
 //   last copy (the POSIX build settles on every other ending signal);
-// - a pipe that another process reads at the same time: which reader gets
-//   which bytes differs, as it differs from run to run anyway.
+// - another reader of the same pipe, or of the same open file, at the same
+//   time: until the read-ahead notices it, at its next refill or at the
+//   end, bytes it has read ahead may reach both readers, and others
+//   neither. From then on it reads plainly, and it never waits at the end
+//   for bytes the other reader took.
 #pragma once
 
 #include <cstdint>
@@ -46,10 +49,13 @@ class ReadAheadSystem {
   virtual Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) = 0;
   // File: moves the position back by count bytes.
   virtual void SeekBack(Handle handle, std::int32_t count) = 0;
-  // Pipe: takes up to count bytes from its front without waiting, and
-  // without losing any byte behind them; scratch, of count bytes, may
-  // receive them. How many it took: fewer when the pipe holds fewer.
-  virtual std::int32_t Consume(Handle handle, void* scratch, std::int32_t count) = 0;
+  // File: the position; -1 when it cannot be told.
+  virtual std::int64_t Offset(Handle handle) = 0;
+  // Pipe: takes the count bytes handed out from its front, without waiting
+  // and without losing any byte behind them. When the front holds other
+  // bytes (another reader took some) it may take none. handedOut may be
+  // overwritten. How many it took: fewer than count shows the other reader.
+  virtual std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) = 0;
   // Between the two, a signal that would settle the input waits: what the
   // read-ahead gives back and the input's own position change together.
   // Never held across a call that may wait for the input's writer.
@@ -89,6 +95,7 @@ class ReadAhead {
   std::int32_t pos_ = 0;
   std::int32_t end_ = 0;
   std::int32_t unconsumed_ = 0;  // pipe: handed out, still in the pipe
+  std::int64_t fileAt_ = -1;     // file: the position after the last read of a block, once known
   unsigned char block_[kReadAheadBlock]{};
 };
 

@@ -195,6 +195,33 @@ TEST(PacketPipe, GivesTheCountAndMeanOfPlainReadsAndLeavesTheRestWhole) {
                                      << ::testing::PrintToString(r.leftInput.substr(0, 40));
 }
 
+// Another reader empties the input pipe while the program, its values
+// read, waits to write its output; the writer stays. The program must not
+// wait at the end for bytes that the other reader took: it ends as usual,
+// and what is written later is all left for the next reader.
+TEST(OtherReader, EmptyingThePipeDoesNotHoldUpTheEnd) {
+  if (Facts().windows) GTEST_SKIP() << "the moment is found through Linux's /proc";
+  const std::string body = Values(3000) + "-1\nwaited\n";
+  Launch launch;
+  launch.argv = ProgramCommand();
+  launch.input = body + Tail();
+  launch.inputHeldAt = body.size();
+  launch.out = Out::FullPipe;
+  launch.readLeftInput = true;
+  launch.readInputWhenAsleep = true;
+  launch.timeoutSeconds = 10;
+  RunResult r = RunProcess(launch);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out.substr(0, kPrompt.size()), kPrompt);
+  // The other reader got the end of what the program had in hand, some of
+  // it handed out already: those bytes reached both readers.
+  EXPECT_FALSE(r.takenByOtherReader.empty());
+  EXPECT_EQ(body.substr(body.size() - std::min(body.size(), r.takenByOtherReader.size())), r.takenByOtherReader);
+  EXPECT_TRUE(r.leftInput == Tail()) << "left input starts with "
+                                     << ::testing::PrintToString(r.leftInput.substr(0, 40));
+}
+
 // Ended by a signal whose default action ends a process, at a moment the
 // test can see: the input is given back first, and the process still ends
 // by that signal.

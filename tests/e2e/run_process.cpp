@@ -255,8 +255,9 @@ RunResult RunProcess(const Launch& launch) {
   double inputAt = start + launch.inputDelayMillis / 1000.0;
   double outputAt = launch.out == Out::FullPipe ? deadline : start + launch.outputDelayMillis / 1000.0;
   const std::size_t inputLimit = std::min(launch.input.size(), launch.inputHeldAt);
-  bool signalled = false;
+  bool acted = false;
   double asleepSince = -1;
+  const bool actWhenAsleep = launch.signalWhenAsleep != 0 || launch.readInputWhenAsleep;
   while (outFd >= 0 || errFd >= 0 || inFd >= 0) {
     double now = Now();
     double left = deadline - now;
@@ -266,14 +267,23 @@ RunResult RunProcess(const Launch& launch) {
       break;
     }
     double wait = left;
-    if (launch.signalWhenAsleep != 0 && !signalled && (launch.inputHeldAt == SIZE_MAX || written >= inputLimit)) {
+    if (actWhenAsleep && !acted && (launch.inputHeldAt == SIZE_MAX || written >= inputLimit)) {
       if (!Asleep(pid)) {
         asleepSince = -1;
       } else if (asleepSince < 0) {
         asleepSince = now;
       } else if (now - asleepSince >= 0.2) {
-        kill(pid, launch.signalWhenAsleep);
-        signalled = true;
+        if (launch.signalWhenAsleep != 0) kill(pid, launch.signalWhenAsleep);
+        if (launch.readInputWhenAsleep && drainPipe) {
+          // Only what poll says is there: the read end is the program's too, and blocking.
+          for (pollfd p{inPipe[0], POLLIN, 0}; poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;) {
+            char buffer[65536];
+            ssize_t k = read(inPipe[0], buffer, sizeof buffer);
+            if (k <= 0) break;
+            result.takenByOtherReader.append(buffer, static_cast<std::size_t>(k));
+          }
+        }
+        acted = true;
         outputAt = now;
       }
       wait = std::min(wait, 0.01);

@@ -17,7 +17,7 @@ enum class In { Pipe, Closed, Directory, NonBlockingPipe, NonBlockingTerminal, F
 // starts; the filling bytes are not part of the result. FileTooLarge: a
 // regular file, the program started by a shell after `ulimit -f 0`.
 // FullPipe: a pipe that is full when the program starts and that is read
-// only once a signal has been sent (see signalWhenAsleep).
+// only once the program has slept (see signalWhenAsleep).
 enum class Out {
   Pipe,
   Closed,
@@ -53,12 +53,16 @@ struct Launch {
   // program has then slept without a break for a while: it waits for
   // input, or to write its output. No core file is written.
   int signalWhenAsleep = 0;
+  // At the same moment, as another reader of the same pipe, takes all that
+  // the input pipe then holds (with readLeftInput).
+  bool readInputWhenAsleep = false;
 };
 
 struct RunResult {
   std::string out;  // with Out::SharedWithStderr, both streams in order
   std::string err;
   std::string leftInput;  // with readLeftInput
+  std::string takenByOtherReader;  // with readInputWhenAsleep
   int exitCode = -1;   // -1 when ended by a signal
   int signal = 0;
   bool timedOut = false;

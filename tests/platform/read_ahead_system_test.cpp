@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -202,6 +204,39 @@ TEST(ReadAheadOnThisSystem, PipeLongerThanBlocksArrivesWholeAndEnds) {
   readAhead->Settle();
   Close(read);
 }
+
+#if !defined(_WIN32)
+// Another reader empties the pipe while its writer stays: the end takes
+// what it can without waiting for bytes that will not come, and gives up.
+TEST(ReadAheadOnThisSystem, PipeEmptiedByAnotherReaderDoesNotHoldUpTheEnd) {
+  const std::string content = PseudoRandomBytes(60000, 7);
+  Handle read, write;
+  MakePipe(read, write);
+  WriteAll(write, content);
+  NativeSystem system;
+  auto readAhead = std::make_unique<ReadAhead>(system, read);
+  EXPECT_TRUE(Take(*readAhead, 100) == content.substr(0, 100 * 128));
+  std::string other;
+  while (std::size_t n = PipeHolds(read)) {
+    std::string piece(n, '\0');
+    ASSERT_EQ(::read(static_cast<int>(read), piece.data(), n), static_cast<ssize_t>(n));
+    other += piece;
+  }
+  // A watchdog ends the writer, so that a wait ends too, and shows.
+  std::atomic<bool> settled{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 500 && !settled; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Close(write);
+  });
+  auto start = std::chrono::steady_clock::now();
+  readAhead->Settle();
+  settled = true;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_TRUE(other == content);
+  watchdog.join();
+  Close(read);
+}
+#endif
 
 #if defined(__linux__)
 // A pipe in packet mode gives a read of 128 bytes one packet, and drops

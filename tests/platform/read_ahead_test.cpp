@@ -215,15 +215,58 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ReadAheadTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The point of it all: a megabyte read 128 bytes at a time costs a few
-// system calls per block, not one per request.
-TEST(ReadAheadCalls, AreAtMostThreePerBlock) {
+// system calls per block, not one per request: a file's four (the ending
+// signals held and released, its position, the read), a pipe's nine.
+TEST(ReadAheadCalls, AreAFewPerBlock) {
   const std::size_t size = 1 << 20;
   const std::size_t blocks = size / kReadAheadBlock;
   for (bool pipe : {false, true}) {
     InputScript script = pipe ? Pipe(size) : File(size);
     Comparison r = CompareWithPlainReads(script, Requests(size / 128 + 1));
     EXPECT_EQ(r.plainCalls, static_cast<int>(size / 128 + 1));
-    EXPECT_LE(r.readAheadCalls, static_cast<int>((pipe ? 3 : 1) * blocks + 4)) << (pipe ? "pipe" : "file");
+    EXPECT_LE(r.readAheadCalls, static_cast<int>((pipe ? 9 : 4) * blocks + 12)) << (pipe ? "pipe" : "file");
+  }
+}
+
+// Another reader of the same open file or pipe moves its position, or takes
+// bytes, while the read-ahead holds a block: at its next refill it reads
+// plainly from where the input then stands, one call a request.
+TEST(ReadAheadOtherReader, TurnsItToPlainReadsAtTheNextRefill) {
+  for (bool pipe : {false, true}) {
+    InputScript script = pipe ? Pipe(300000) : File(300000);
+    script.otherReaderAt = 300;  // inside the first block
+    script.otherReaderTakes = 5000;
+    ScriptedInput input(script);
+    auto readAhead = std::make_unique<ReadAhead>(input, 0);
+    unsigned char buffer[128];
+    for (int i = 0; i < 1000; ++i) {
+      input.AdvanceTo(i);
+      ASSERT_EQ(readAhead->Read(buffer, 128).count, 128) << i;
+    }
+    int before = input.calls;
+    std::size_t at = input.Position();
+    for (int i = 1000; i < 1100; ++i) ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);
+    EXPECT_EQ(input.calls - before, 100) << (pipe ? "pipe" : "file");
+    EXPECT_EQ(input.Position(), at + 100 * 128) << (pipe ? "pipe" : "file");
+  }
+}
+
+// When the other reader comes after the last refill, the end leaves the
+// input where that reader left it: a file is not set back under it, and a
+// pipe gives up what it no longer holds.
+TEST(ReadAheadOtherReader, KeepsItsPositionAtTheEnd) {
+  for (bool pipe : {false, true}) {
+    InputScript script = pipe ? Pipe(300000) : File(300000);
+    script.otherReaderAt = 100;
+    script.otherReaderTakes = 5000;
+    ScriptedInput input(script);
+    auto readAhead = std::make_unique<ReadAhead>(input, 0);
+    unsigned char buffer[128];
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);
+    input.AdvanceTo(100);
+    std::size_t taken = input.Position();
+    readAhead->Settle();
+    EXPECT_EQ(input.Position(), taken) << (pipe ? "pipe" : "file");
   }
 }
 

@@ -9,7 +9,12 @@ namespace prumer::testing {
 
 ScriptedInput::ScriptedInput(const InputScript& script) : script_(script), position_(script.startOffset) {}
 
-void ScriptedInput::AdvanceTo(int time) { time_ = std::max(time_, time); }
+void ScriptedInput::AdvanceTo(int time) {
+  if (script_.otherReaderAt >= 0 && time_ < script_.otherReaderAt && time >= script_.otherReaderAt) {
+    position_ += std::min(script_.otherReaderTakes, Reachable(time) - std::min(position_, Reachable(time)));
+  }
+  time_ = std::max(time_, time);
+}
 
 std::size_t ScriptedInput::Reachable(int time) const {
   if (script_.reachable.empty()) return script_.content.size();
@@ -39,11 +44,13 @@ void ScriptedInput::Moment() {
 }
 
 void ScriptedInput::HoldEndings() {
+  ++calls;
   if (!handling_ && held_) throw std::logic_error("endings held twice");
   held_ = true;
 }
 
 void ScriptedInput::ReleaseEndings() {
+  ++calls;
   held_ = false;
   if (pending_ && !handling_) {
     pending_ = false;
@@ -73,12 +80,21 @@ ReadAheadSystem::Peek ScriptedInput::PeekPipe(Handle, void* buffer, std::int32_t
   return peek;
 }
 
-std::int32_t ScriptedInput::Consume(Handle, void* scratch, std::int32_t count) {
+std::int64_t ScriptedInput::Offset(Handle) {
   Moment();
   ++calls;
-  // Only what the pipe holds now; the writer is not waited for.
+  Moment();
+  return static_cast<std::int64_t>(position_);
+}
+
+std::int32_t ScriptedInput::Consume(Handle, void* handedOut, std::int32_t count) {
+  Moment();
+  calls += 4;  // a look at the front and its read, the taking and its read
+  // Only what the pipe holds now, and only when its front is what was
+  // handed out; the writer is not waited for.
   std::size_t n = std::min(static_cast<std::size_t>(count), Reachable(time_) - position_);
-  std::memcpy(scratch, script_.content.data() + position_, n);
+  std::size_t look = std::min<std::size_t>(n, 64);
+  if (look == 0 || std::memcmp(handedOut, script_.content.data() + position_, look) != 0) n = 0;
   position_ += n;
   Moment();
   return static_cast<std::int32_t>(n);
@@ -117,7 +133,7 @@ ReadAheadSystem::Peek ScriptedInput::DoPeekPipe(void* buffer, std::int32_t size)
   if (script_.peekNotNow.count(number) != 0) return {Peek::Status::NotNow, 0};
   std::size_t n = std::min({static_cast<std::size_t>(size), static_cast<std::size_t>(script_.peekCapacity),
                             WaitForBytes()});
-  if (n > 0) ++calls;  // reading the copy
+  if (n > 0) calls += n > 1 ? 2 : 1;  // reading the copy, in two parts
   std::memcpy(buffer, script_.content.data() + position_, n);
   return {Peek::Status::Copied, static_cast<std::int32_t>(n)};
 }

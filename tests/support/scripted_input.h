@@ -43,6 +43,10 @@ struct InputScript {
   std::int32_t peekCapacity = kReadAheadBlock;
   std::set<int> peekNotNow;
   int peekRefusedFrom = -1;
+  // Another reader of the same pipe or open file takes this many bytes
+  // before request otherReaderAt.
+  int otherReaderAt = -1;
+  std::size_t otherReaderTakes = 0;
 };
 
 class ScriptedInput final : public ReadAheadSystem {
@@ -53,7 +57,8 @@ class ScriptedInput final : public ReadAheadSystem {
   void AdvanceTo(int time);
   // The file's position, or the number of bytes taken from the pipe.
   std::size_t Position() const { return position_; }
-  // System calls made; a copy of a pipe counts two (tee and the read of the copy).
+  // System calls made: a copy of a pipe counts three (tee and the read of the
+  // copy in two parts), taking from it four, holding or releasing endings one.
   int calls = 0;
 
   // A signal that settles the input arrives at one moment: moment 2k is
@@ -68,7 +73,8 @@ class ScriptedInput final : public ReadAheadSystem {
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
-  std::int32_t Consume(Handle handle, void* scratch, std::int32_t count) override;
+  std::int64_t Offset(Handle handle) override;
+  std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) override;
   void HoldEndings() override;
   void ReleaseEndings() override;
 

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace prumer {
 
 namespace {
@@ -136,11 +138,32 @@ void PosixReadAheadSystem::SeekBack(Handle handle, std::int32_t count) {
   lseek(static_cast<int>(handle), -static_cast<off_t>(count), SEEK_CUR);
 }
 
-std::int32_t PosixReadAheadSystem::Consume(Handle handle, void* scratch, std::int32_t count) {
+std::int64_t PosixReadAheadSystem::Offset(Handle handle) {
+  return static_cast<std::int64_t>(lseek(static_cast<int>(handle), 0, SEEK_CUR));
+}
+
+std::int32_t PosixReadAheadSystem::Consume(Handle handle, void* handedOut, std::int32_t count) {
 #if defined(__linux__)
+  // First a look at the front: bytes other than those handed out show that
+  // another reader has taken some, and then nothing is taken.
+  unsigned char front[64];
+  auto look = static_cast<std::size_t>(count < 64 ? count : 64);
+  ssize_t n;
+  do {
+    n = tee(static_cast<int>(handle), copy_[1], look, SPLICE_F_NONBLOCK);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) return 0;  // empty: the other reader has taken them all
+  for (ssize_t got = 0; got < n;) {
+    ssize_t k = read(copy_[0], front + got, static_cast<std::size_t>(n - got));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return 0;
+    got += k;
+  }
+  if (std::memcmp(front, handedOut, static_cast<std::size_t>(n)) != 0) return 0;
   // Moved, not read: a read shorter than a packet of a packet-mode pipe
   // would drop the rest of the packet. Without waiting: bytes that another
   // reader took are not waited for, least of all when the process ends.
+  void* scratch = handedOut;
   std::int32_t taken = 0;
   while (taken < count) {
     ssize_t n = splice(static_cast<int>(handle), nullptr, copy_[1], nullptr, static_cast<std::size_t>(count - taken),
@@ -158,7 +181,7 @@ std::int32_t PosixReadAheadSystem::Consume(Handle handle, void* scratch, std::in
   }
   return taken;
 #else
-  (void)handle, (void)scratch, (void)count;
+  (void)handle, (void)handedOut, (void)count;
   return 0;
 #endif
 }

@@ -25,7 +25,8 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
-  std::int32_t Consume(Handle handle, void* scratch, std::int32_t count) override;
+  std::int64_t Offset(Handle handle) override;
+  std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) override;
   void HoldEndings() override;
   void ReleaseEndings() override;
 
