@@ -150,7 +150,7 @@ for set in typical long; do
     printf '%-14s %9.3f %9.3f %8s %11s %11s %11s\n' "$name" "$t" "$tp" "$ratio" "$per_line" "$file_calls" \
       "$pipe_calls"
   done
-  echo "(3 system calls per 64 KiB are 48 per MiB)"
+  echo "(4 system calls per 64 KiB are 64 per MiB)"
   echo "peak memory (KiB) for 10^3 and $lines lines:"
   for name in prumer-x87 prumer-soft; do
     read -r -a argv <<< "${cmd[$name]}"

@@ -10,7 +10,12 @@
 // - a process killed by SIGKILL, or by a signal of another process that
 //   ends it without running any handler, never settles: a file is left up
 //   to one block further on, a pipe holds what was handed out since the
-//   last copy (the POSIX build settles on every other ending signal);
+//   last copy (the POSIX build settles on every other ending signal; the
+//   Windows build on none);
+// - a pipe whose writer alone is in packet mode: a copy that is one packet
+//   and then a packet of one byte does not show the packets, and is handed
+//   out as from a plain pipe (every other copy shows them, and plain reads
+//   take over);
 // - another reader of the same pipe, or of the same open file, at the same
 //   time: until the read-ahead notices it, at its next refill or at the
 //   end, bytes it has read ahead may reach both readers, and others
