@@ -88,8 +88,16 @@ peak_kb() {  # INPUT COMMAND...
 
 printf 'lines %s, runs %s, callgrind and strace on %s lines\n' "$lines" "$runs" "$cg_lines"
 printf 'one system call on this host: %s us (median of 5 x 10^6 getppid)\n' "$("$x87/bench/syscall_cost")"
-have_strace=1
-command -v strace >/dev/null || have_strace=0
+# Counting system calls needs a tracer that may trace: a host without
+# ptrace (a container's seccomp profile, a Yama setting) has none.
+have_strace=0
+if ! command -v strace >/dev/null; then
+  echo "system calls not counted: no strace on this host"
+elif ! why=$(strace -f -o /dev/null true 2>&1); then
+  echo "system calls not counted: strace cannot trace here (${why%%$'\n'*})"
+else
+  have_strace=1
+fi
 for set in typical long; do
   "$gen" "$set" "$lines" 42 prumer > "$work/$set.prumer"
   "$gen" "$set" "$lines" 42 values > "$work/$set.values"
@@ -142,7 +150,7 @@ for set in typical long; do
     printf '%-14s %9.3f %9.3f %8s %11s %11s %11s\n' "$name" "$t" "$tp" "$ratio" "$per_line" "$file_calls" \
       "$pipe_calls"
   done
-  echo "(3 system calls per 64 KiB are 48 per MiB)"
+  echo "(4 system calls per 64 KiB are 64 per MiB)"
   echo "peak memory (KiB) for 10^3 and $lines lines:"
   for name in prumer-x87 prumer-soft; do
     read -r -a argv <<< "${cmd[$name]}"

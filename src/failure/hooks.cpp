@@ -1,5 +1,6 @@
 #include "failure/hooks.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "console/console_hooks.h"
@@ -10,6 +11,18 @@
 namespace prumer {
 
 namespace {
+
+// Straight from the C heap: the library's non-throwing new may throw and
+// catch inside, and with memory that short the throw itself cannot be made.
+void* ObjectStorage() { return std::malloc(kExceptionStorageSize); }
+
+template <class T>
+T* MakeObject(std::u16string_view message) {
+  static_assert(sizeof(T) <= kExceptionStorageSize);
+  void* storage = ObjectStorage();
+  return storage != nullptr ? new (storage) T(message) : nullptr;
+}
+
 EOutOfMemory* outOfMemory = nullptr;
 EInvalidPointer* invalidPointer = nullptr;
 // The object raised last stays referenced until the run ends; a newer one
@@ -19,7 +32,7 @@ TObject* lastRaised = nullptr;
 void Keep(TObject* object) {
   if (lastRaised != nullptr && lastRaised != outOfMemory && lastRaised != invalidPointer) {
     lastRaised->~TObject();
-    ::operator delete(lastRaised);
+    std::free(lastRaised);
   }
   lastRaised = object;
 }
@@ -27,7 +40,7 @@ void Keep(TObject* object) {
 
 TObject* MakeInOutError(std::int32_t code) {
   static_assert(sizeof(EInOutError) <= kExceptionStorageSize);
-  void* storage = ::operator new(kExceptionStorageSize, std::nothrow);
+  void* storage = ObjectStorage();
   if (storage == nullptr) return outOfMemory;
   auto message = IoErrorMessage(code);
   TObject* object = new (storage) EInOutError(message.View(), code);
@@ -35,11 +48,13 @@ TObject* MakeInOutError(std::int32_t code) {
   return object;
 }
 
-void InstallHooks() {
-  if (outOfMemory == nullptr) outOfMemory = new EOutOfMemory(u"Out of memory");
-  if (invalidPointer == nullptr) invalidPointer = new EInvalidPointer(u"Invalid pointer operation");
+bool InstallHooks() {
+  if (outOfMemory == nullptr) outOfMemory = MakeObject<EOutOfMemory>(u"Out of memory");
+  if (invalidPointer == nullptr) invalidPointer = MakeObject<EInvalidPointer>(u"Invalid pointer operation");
+  if (outOfMemory == nullptr || invalidPointer == nullptr) return false;
   SetErrorHook(ErrorHook);
   SetExitHook(RemoveHooks);
+  return true;
 }
 
 void RemoveHooks() {
@@ -59,7 +74,7 @@ void ErrorHook(int kind, const void* location) {
   } else if (kind == kErrorInvalidPointer) {
     object = invalidPointer;
   } else {
-    void* storage = ::operator new(kExceptionStorageSize, std::nothrow);
+    void* storage = ObjectStorage();
     object = storage != nullptr ? MakeErrorKindObject(kind, storage) : outOfMemory;
     Keep(object);
   }

@@ -8,8 +8,9 @@
 namespace prumer {
 
 // Makes the two memory-failure objects and installs the error and exit hooks.
-// Throws std::bad_alloc when the objects cannot be made.
-void InstallHooks();
+// False, with nothing installed, when the objects cannot be made: memory
+// that short may leave no room for an exception either.
+bool InstallHooks();
 void RemoveHooks();
 
 // The objects made at installation, raised again for every memory failure.

@@ -32,14 +32,10 @@ void LastChance(TObject* object, const void* location) {
 
 void RunGuarded(void (*body)()) {
   CurrentPlatform().InstallFaultHandler(OnFault);
-  CurrentPlatform().KeepBrokenPipesAsErrors();
+  CurrentPlatform().KeepFailedWritesAsErrors();
   ResetFloatingPoint();
   StartConsoleStreams();
-  try {
-    InstallHooks();
-  } catch (const std::bad_alloc&) {
-    RunErrorLine(203, CodeSite<struct InstallingHooks>());
-  }
+  if (!InstallHooks()) RunErrorLine(203, CodeSite<struct InstallingHooks>());
   try {
     body();
   } catch (const Raised& raised) {

@@ -46,9 +46,10 @@ class Platform {
   // 0, or a Windows system error code, as for Read.
   virtual std::int32_t Write(Handle handle, const void* data, std::int32_t size) = 0;
   virtual void CloseHandle(Handle handle) = 0;
-  // A write to a pipe without a reader must fail with an error code like any
-  // other write, not end the process by a signal. Start-up step.
-  virtual void KeepBrokenPipesAsErrors() {}
+  // A write to a pipe without a reader, or past the file-size limit, must
+  // fail with an error code like any other write, not end the process by a
+  // signal. Start-up step.
+  virtual void KeepFailedWritesAsErrors() {}
   // The ANSI code page, read once when the console streams start up.
   virtual std::uint32_t GetACP() = 0;
   // Converts UTF-16 text; returns the number of bytes, 0 on failure.

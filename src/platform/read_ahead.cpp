@@ -23,6 +23,7 @@ ReadOutcome ReadAhead::Read(void* buffer, std::int32_t size) {
   }
   std::int32_t n = std::min(size, end_ - pos_);
   std::memcpy(buffer, block_ + pos_, static_cast<std::size_t>(n));
+  // One store each: a settling signal finds this request not made, or made.
   pos_ += n;
   if (mode_ == Mode::Pipe) unconsumed_ += n;
   return {n, 0, false};
@@ -32,6 +33,19 @@ ReadOutcome ReadAhead::Read(void* buffer, std::int32_t size) {
 // false when a plain read has given it in direct.
 bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
   if (mode_ == Mode::File) {
+    // A regular file's read does not wait for a writer, so the block and
+    // the file's position change together, out of a settling signal's way.
+    system_->HoldEndings();
+    // A position that is not where the last block left it shows another
+    // reader of the same open file: plain reads from where it stands.
+    std::int64_t at = system_->Offset(handle_);
+    if (at < 0 || (fileAt_ >= 0 && at != fileAt_)) {
+      pos_ = end_ = 0;
+      mode_ = Mode::Plain;
+      system_->ReleaseEndings();
+      direct = system_->Read(handle_, buffer, size);
+      return false;
+    }
     // The bytes in hand stay; the file goes on after them.
     std::int32_t held = end_ - pos_;
     std::memmove(block_, block_ + pos_, static_cast<std::size_t>(held));
@@ -40,6 +54,8 @@ bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
     ReadOutcome r = system_->Read(handle_, block_ + held, blockSize_ - held);
     if (r.error == 0) {
       end_ += r.count;
+      fileAt_ = at + r.count;
+      system_->ReleaseEndings();
       return true;
     }
     // A large read can fail where one of the asked size would not, or would
@@ -48,11 +64,19 @@ bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
     if (held > 0) system_->SeekBack(handle_, held);
     pos_ = end_ = 0;
     mode_ = Mode::Plain;
+    system_->ReleaseEndings();
   } else {
     // What was copied and not handed out is still at the front of the pipe
     // once the handed-out bytes have left it.
+    system_->HoldEndings();
     ConsumeHandedOut();
     pos_ = end_ = 0;
+    system_->ReleaseEndings();
+    if (mode_ == Mode::Plain) {
+      direct = system_->Read(handle_, buffer, size);
+      return false;
+    }
+    // The copy may wait for the writer; nothing is owed to the pipe meanwhile.
     ReadAheadSystem::Peek peek = system_->PeekPipe(handle_, block_, blockSize_);
     if (peek.status == ReadAheadSystem::Peek::Status::Copied) {
       end_ = peek.count;
@@ -65,23 +89,28 @@ bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
 }
 
 void ReadAhead::ConsumeHandedOut() {
-  while (unconsumed_ > 0) {
-    // The block's bytes are in the caller's hands already.
-    ReadOutcome r = system_->Read(handle_, block_, unconsumed_);
-    if (r.error != 0 || r.count <= 0) break;  // another reader has taken them
-    unconsumed_ -= r.count;
-  }
+  if (unconsumed_ == 0) return;
+  // The handed-out bytes are at the start of the block, where the copy
+  // began, and in the caller's hands already.
+  std::int32_t handedOut = unconsumed_;
+  std::int32_t taken = system_->Consume(handle_, block_, handedOut);
   unconsumed_ = 0;
+  // Another reader: the copy no longer tells what the pipe holds.
+  if (taken != handedOut) mode_ = Mode::Plain;
 }
 
 void ReadAhead::Settle() {
+  if (mode_ == Mode::Unknown || mode_ == Mode::Plain) return;  // nothing read ahead
+  system_->HoldEndings();
   if (mode_ == Mode::File && end_ > pos_) {
-    system_->SeekBack(handle_, end_ - pos_);
+    // Where another reader has moved the position, it stays.
+    if (system_->Offset(handle_) == fileAt_) system_->SeekBack(handle_, end_ - pos_);
     pos_ = end_;
   } else if (mode_ == Mode::Pipe) {
     ConsumeHandedOut();
     pos_ = end_ = 0;  // the rest of the copy is at the front of the pipe again
   }
+  system_->ReleaseEndings();
 }
 
 }  // namespace prumer

@@ -7,10 +7,20 @@
 // - a file whose bytes are rewritten or cut while it is read: bytes read
 //   ahead are handed out as they were when read (a file that only grows is
 //   followed exactly);
-// - a process killed by a signal never settles: a file is left up to one
-//   block further on, a pipe holds what was handed out since the last copy;
-// - a pipe that another process reads at the same time: which reader gets
-//   which bytes differs, as it differs from run to run anyway.
+// - a process killed by SIGKILL, or by a signal of another process that
+//   ends it without running any handler, never settles: a file is left up
+//   to one block further on, a pipe holds what was handed out since the
+//   last copy (the POSIX build settles on every other ending signal; the
+//   Windows build on none);
+// - a pipe whose writer alone is in packet mode: a copy that is one packet
+//   and then a packet of one byte does not show the packets, and is handed
+//   out as from a plain pipe (every other copy shows them, and plain reads
+//   take over);
+// - another reader of the same pipe, or of the same open file, at the same
+//   time: until the read-ahead notices it, at its next refill or at the
+//   end, bytes it has read ahead may reach both readers, and others
+//   neither. From then on it reads plainly, and it never waits at the end
+//   for bytes the other reader took.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +54,18 @@ class ReadAheadSystem {
   virtual Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) = 0;
   // File: moves the position back by count bytes.
   virtual void SeekBack(Handle handle, std::int32_t count) = 0;
+  // File: the position; -1 when it cannot be told.
+  virtual std::int64_t Offset(Handle handle) = 0;
+  // Pipe: takes the count bytes handed out from its front, without waiting
+  // and without losing any byte behind them. When the front holds other
+  // bytes (another reader took some) it may take none. handedOut may be
+  // overwritten. How many it took: fewer than count shows the other reader.
+  virtual std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) = 0;
+  // Between the two, a signal that would settle the input waits: what the
+  // read-ahead gives back and the input's own position change together.
+  // Never held across a call that may wait for the input's writer.
+  virtual void HoldEndings() {}
+  virtual void ReleaseEndings() {}
 
  protected:
   ~ReadAheadSystem() = default;
@@ -59,7 +81,9 @@ class ReadAhead {
 
   // Requests of at most the block size.
   ReadOutcome Read(void* buffer, std::int32_t size);
-  // Gives back what was read ahead and not handed out. Reading may go on after it.
+  // Gives back what was read ahead and not handed out. Reading may go on
+  // after it. Safe in a signal handler that interrupts Read: the state it
+  // reads changes by single stores, or while endings are held.
   void Settle();
 
  private:
@@ -76,6 +100,7 @@ class ReadAhead {
   std::int32_t pos_ = 0;
   std::int32_t end_ = 0;
   std::int32_t unconsumed_ = 0;  // pipe: handed out, still in the pipe
+  std::int64_t fileAt_ = -1;     // file: the position after the last read of a block, once known
   unsigned char block_[kReadAheadBlock]{};
 };
 

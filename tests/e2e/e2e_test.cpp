@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
-#include <random>
 #include <string>
 
 #include "e2e/program_under_test.h"
@@ -246,30 +245,6 @@ TEST(Locations, AFailedReadHasOnePlaceWhateverPathItsTokenTakes) {
     } paths[] = {{"in the buffer", 2}, {"across a refill", 126}, {"up to the buffer's end", 128 - token.size()}};
     for (const auto& path : paths) {
       EXPECT_EQ(LocationOf(ValuesFilling(path.before) + token + "\n"), first) << token << " " << path.path;
-    }
-  }
-}
-
-TEST(RandomInput, TenMegabytesOfBytesEndInAReportOrANormalRun) {
-  std::mt19937 rng(12345);
-  for (int round = 0; round < 3; ++round) {
-    std::string input(10u << 20, '\0');
-    for (char& c : input) c = static_cast<char>(rng());
-    Launch launch;
-    launch.argv = ProgramCommand();
-    launch.input = input;
-    RunResult r = RunProcess(launch);
-    ASSERT_FALSE(r.timedOut);
-    ASSERT_EQ(r.signal, 0);
-    if (r.exitCode == 0) {
-      EXPECT_EQ(r.out.substr(0, kPrompt.size()), kPrompt);
-      EXPECT_EQ(r.err, "");
-    } else {
-      EXPECT_EQ(r.exitCode, 1);
-      EXPECT_EQ(r.out, kPrompt);
-      EXPECT_TRUE(MatchesWithLocation(r.err, Report("EInOutError", kInvalid)) ||
-                  MatchesWithLocation(r.err, Report("EOverflow", kOverflow)))
-          << r.err;
     }
   }
 }

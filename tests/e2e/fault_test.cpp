@@ -103,6 +103,18 @@ TEST(AccessViolation, NamesTheModuleTheAccessAndTheDataAddress) {
   }
 }
 
+// Start-up runs before the failure reporting hooks are in place: memory
+// that runs short there gives the plain run-time error line, not a report.
+TEST(StartUp, AllocationsThatAllFailGiveRuntimeError203) {
+  RunResult r = Inject("start-up-out-of-memory");
+  ASSERT_FALSE(r.timedOut);
+  if (r.exitCode == 77 && r.err == "cannot fail the C heap here\n") GTEST_SKIP() << r.err;
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exitCode, 203);
+  EXPECT_TRUE(MatchesWithLocation(r.out, "Runtime error 203 at ########\r\n")) << ::testing::PrintToString(r.out);
+  EXPECT_EQ(r.err, "");
+}
+
 // qemu-user announces a guest that a signal ends with a line of its own on
 // standard error; the rest is the program's.
 std::string WithoutEmulatorNote(const std::string& err) {

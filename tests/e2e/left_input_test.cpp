@@ -4,6 +4,8 @@
 // where the input stood when it started, on every way the run ends.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <ostream>
@@ -18,7 +20,18 @@ namespace {
 
 constexpr std::size_t kPiece = 128;
 
-enum class Ending { Normal, NormalAtPieceEnd, NormalOnePastPieceEnd, EndOfInput, Invalid, ReadOverflow, SumOverflow };
+// OutputCannotGrow: a normal run whose output file may not grow, which ends
+// it in a report.
+enum class Ending {
+  Normal,
+  NormalAtPieceEnd,
+  NormalOnePastPieceEnd,
+  EndOfInput,
+  Invalid,
+  ReadOverflow,
+  SumOverflow,
+  OutputCannotGrow
+};
 
 struct Handing {
   const char* name;
@@ -36,6 +49,7 @@ struct LeftCase {
   std::string input;
   In in;
   std::size_t offset;
+  Out out;
   std::size_t stop;  // the program has read exactly the bytes before this index
   int exitCode;
   std::string errClass;  // "" for no report
@@ -59,18 +73,24 @@ std::string Tail() {
 }
 
 LeftCase Make(Ending ending, const Handing& handing, const Size& size) {
-  static const char* const kEndingNames[] = {"Normal",  "NormalAtPieceEnd", "NormalOnePastPieceEnd", "EndOfInput",
-                                             "Invalid", "ReadOverflow",     "SumOverflow"};
+  static const char* const kEndingNames[] = {"Normal",      "NormalAtPieceEnd", "NormalOnePastPieceEnd",
+                                             "EndOfInput",  "Invalid",          "ReadOverflow",
+                                             "SumOverflow", "OutputCannotGrow"};
   LeftCase c;
   c.name = std::string(kEndingNames[static_cast<int>(ending)]) + handing.name + size.name;
   c.in = handing.in;
   c.offset = handing.offset;
+  c.out = ending == Ending::OutputCannotGrow ? Out::FileTooLarge : Out::Pipe;
   // Bytes before the offset are never seen: as values they would end the run.
   std::string before(handing.offset, 'x');
   for (std::size_t i = 99; i < before.size(); i += 100) before[i] = '\n';
   std::string body = Values(size.valueLines);
   c.exitCode = 1;
   switch (ending) {
+    case Ending::OutputCannotGrow:
+      body += "-1\nwaited\n";
+      c.errClass = "EInOutError";
+      break;
     case Ending::Normal:
     case Ending::NormalAtPieceEnd:
     case Ending::NormalOnePastPieceEnd: {
@@ -113,7 +133,8 @@ std::vector<LeftCase> Cases() {
   for (const Size& size : sizes) {
     for (const Handing& handing : handings) {
       for (Ending ending : {Ending::Normal, Ending::NormalAtPieceEnd, Ending::NormalOnePastPieceEnd,
-                            Ending::EndOfInput, Ending::Invalid, Ending::ReadOverflow, Ending::SumOverflow}) {
+                            Ending::EndOfInput, Ending::Invalid, Ending::ReadOverflow, Ending::SumOverflow,
+                            Ending::OutputCannotGrow}) {
         cases.push_back(Make(ending, handing, size));
       }
     }
@@ -130,6 +151,7 @@ TEST_P(LeftInputTest, IsWhatReadsOf128BytesLeave) {
   launch.input = c.input;
   launch.in = c.in;
   launch.inputOffset = c.offset;
+  launch.out = c.out;
   launch.readLeftInput = true;
   RunResult r = RunProcess(launch);
   ASSERT_FALSE(r.timedOut);
@@ -148,6 +170,126 @@ TEST_P(LeftInputTest, IsWhatReadsOf128BytesLeave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, LeftInputTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// A producer that writes into a pipe in packet mode, a value of 100 bytes
+// to a packet: a plain reader of 128 bytes gets one packet a read, whole,
+// and leaves the packets after the last one it needed.
+TEST(PacketPipe, GivesTheCountAndMeanOfPlainReadsAndLeavesTheRestWhole) {
+  if (Facts().windows) GTEST_SKIP() << "packet-mode pipes are Linux pipes";
+  auto line = [](const std::string& text) { return text + std::string(99 - text.size(), ' ') + "\n"; };
+  std::string body;
+  for (int i = 1; i <= 2000; ++i) body += line(std::to_string(i));
+  body += line("-1") + line("waited");
+  Launch launch;
+  launch.argv = ProgramCommand();
+  launch.in = In::PacketPipe;
+  launch.input = body + Tail();
+  launch.readLeftInput = true;
+  RunResult r = RunProcess(launch);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, kPrompt + ReportLine(" 1.00050000000000E+0003", "2000"));
+  EXPECT_EQ(r.leftInput.size(), Tail().size());
+  EXPECT_TRUE(r.leftInput == Tail()) << "left input starts with "
+                                     << ::testing::PrintToString(r.leftInput.substr(0, 40));
+}
+
+// Another reader empties the input pipe while the program, its values
+// read, waits to write its output; the writer stays. The program must not
+// wait at the end for bytes that the other reader took: it ends as usual,
+// and what is written later is all left for the next reader.
+TEST(OtherReader, EmptyingThePipeDoesNotHoldUpTheEnd) {
+  if (Facts().windows) GTEST_SKIP() << "the moment is found through Linux's /proc";
+  const std::string body = Values(3000) + "-1\nwaited\n";
+  Launch launch;
+  launch.argv = ProgramCommand();
+  launch.input = body + Tail();
+  launch.inputHeldAt = body.size();
+  launch.out = Out::FullPipe;
+  launch.readLeftInput = true;
+  launch.readInputWhenAsleep = true;
+  launch.timeoutSeconds = 10;
+  RunResult r = RunProcess(launch);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out.substr(0, kPrompt.size()), kPrompt);
+  // The other reader got the end of what the program had in hand, some of
+  // it handed out already: those bytes reached both readers.
+  EXPECT_FALSE(r.takenByOtherReader.empty());
+  EXPECT_EQ(body.substr(body.size() - std::min(body.size(), r.takenByOtherReader.size())), r.takenByOtherReader);
+  EXPECT_TRUE(r.leftInput == Tail()) << "left input starts with "
+                                     << ::testing::PrintToString(r.leftInput.substr(0, 40));
+}
+
+// Ended by a signal whose default action ends a process, at a moment the
+// test can see: the input is given back first, and the process still ends
+// by that signal.
+enum class Moment {
+  WaitingForInput,  // on an empty pipe whose writer is still there
+  WritingOutput     // to a full pipe, the input read up to its last line
+};
+
+struct SignalCase {
+  std::string name;
+  int signal;
+  In in;
+  Moment moment;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<SignalCase> SignalCases() {
+  const struct {
+    const char* name;
+    int signal;
+  } signals[] = {{"Int", SIGINT},   {"Term", SIGTERM}, {"Hup", SIGHUP},   {"Quit", SIGQUIT},
+                 {"Alrm", SIGALRM}, {"Usr1", SIGUSR1}, {"Usr2", SIGUSR2}, {"RealTime", SIGRTMIN + 1}};
+  std::vector<SignalCase> cases;
+  for (const auto& s : signals) {
+    cases.push_back({std::string(s.name) + "WaitingForInputOnPipe", s.signal, In::Pipe, Moment::WaitingForInput});
+    cases.push_back({std::string(s.name) + "WritingOutputFromPipe", s.signal, In::Pipe, Moment::WritingOutput});
+    cases.push_back({std::string(s.name) + "WritingOutputFromFile", s.signal, In::File, Moment::WritingOutput});
+  }
+  return cases;
+}
+
+class SignalEndingTest : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalEndingTest, GivesTheInputBackAndEndsByTheSignal) {
+  if (Facts().windows) GTEST_SKIP() << "Windows has no signals that one process sends another";
+  const SignalCase& c = GetParam();
+  // Values across more than one read-ahead block, so that the run has
+  // refilled before the signal comes.
+  const std::string values = Values(12000);
+  Launch launch;
+  launch.argv = ProgramCommand();
+  launch.in = c.in;
+  launch.readLeftInput = true;
+  launch.signalWhenAsleep = c.signal;
+  std::size_t consumed;
+  if (c.moment == Moment::WaitingForInput) {
+    // A plain reader has taken all that was written, its last read short.
+    launch.input = values + Tail();
+    launch.inputHeldAt = values.size();
+    consumed = values.size();
+  } else {
+    const std::string body = values + "-1\nwaited\n";
+    launch.input = body + Tail();
+    launch.out = Out::FullPipe;
+    consumed = (body.size() + kPiece - 1) / kPiece * kPiece;
+  }
+  RunResult r = RunProcess(launch);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.signal, c.signal);
+  EXPECT_EQ(r.exitCode, -1);
+  std::string expected = launch.input.substr(consumed);
+  EXPECT_EQ(r.leftInput.size(), expected.size());
+  EXPECT_TRUE(r.leftInput == expected) << "left input starts with "
+                                       << ::testing::PrintToString(r.leftInput.substr(0, 40));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEndingTest, ::testing::ValuesIn(SignalCases()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

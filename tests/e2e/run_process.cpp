@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <sstream>
 
 namespace prumer::e2e {
@@ -52,6 +54,21 @@ int InputFile(const std::string& content, std::size_t offset) {
   return fd;
 }
 
+// Whether the process sleeps in the system (waits for a handle), from /proc.
+bool Asleep(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[512];
+  ssize_t n = read(fd, text, sizeof text - 1);
+  close(fd);
+  if (n <= 0) return false;
+  text[n] = '\0';
+  const char* end = std::strrchr(text, ')');  // the name in parentheses may hold anything
+  return end != nullptr && end[1] == ' ' && end[2] == 'S';
+}
+
 std::string ReadToEnd(int fd) {
   std::string text;
   char buffer[65536];
@@ -62,7 +79,18 @@ std::string ReadToEnd(int fd) {
 // The next reader of a pipe: what the pipe holds, then the input not yet
 // written to it. The read end shares its file description with the program's
 // standard input, so it stays blocking and is read only when poll says so.
-std::string DrainPipe(int readFd, int writeFd, const std::string& input, std::size_t written, double deadline) {
+// With packets, each line of the input goes in as a write of its own.
+std::size_t NextPiece(const std::string& input, std::size_t from, std::size_t limit, bool packets) {
+  std::size_t piece = limit - from;
+  if (packets) {
+    std::size_t lineEnd = input.find('\n', from);
+    if (lineEnd != std::string::npos) piece = std::min(piece, lineEnd + 1 - from);
+  }
+  return piece;
+}
+
+std::string DrainPipe(int readFd, int writeFd, const std::string& input, std::size_t written, double deadline,
+                      bool packets) {
   std::string text;
   while (readFd >= 0) {
     pollfd fds[2];
@@ -72,7 +100,7 @@ std::string DrainPipe(int readFd, int writeFd, const std::string& input, std::si
     double left = deadline - Now();
     if (left <= 0 || poll(fds, static_cast<nfds_t>(n), static_cast<int>(left * 1000) + 1) < 0) break;
     if (n == 2 && fds[1].revents != 0) {
-      ssize_t k = write(writeFd, input.data() + written, input.size() - written);
+      ssize_t k = write(writeFd, input.data() + written, NextPiece(input, written, input.size(), packets));
       if (k > 0) written += static_cast<std::size_t>(k);
       if (written == input.size() || (k < 0 && errno != EAGAIN)) {
         close(writeFd);
@@ -104,10 +132,10 @@ std::vector<std::string> SplitWords(const std::string& text) {
 
 RunResult RunProcess(const Launch& launch) {
   int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
-  bool inPipeMode = launch.in == In::Pipe || launch.in == In::NonBlockingPipe;
-  if (inPipeMode && pipe(inPipe) != 0) std::abort();
+  bool inPipeMode = launch.in == In::Pipe || launch.in == In::NonBlockingPipe || launch.in == In::PacketPipe;
+  if (inPipeMode && pipe2(inPipe, launch.in == In::PacketPipe ? O_DIRECT : 0) != 0) std::abort();
   bool captureOut = launch.out == Out::Pipe || launch.out == Out::SharedWithStderr || launch.out == Out::BrokenPipe ||
-                    launch.out == Out::NonBlockingFullPipe;
+                    launch.out == Out::NonBlockingFullPipe || launch.out == Out::FullPipe;
   if (captureOut && pipe(outPipe) != 0) std::abort();
   if (launch.err == Err::Pipe && launch.out != Out::SharedWithStderr && pipe(errPipe) != 0) std::abort();
   char tooLargePath[] = "/tmp/prumer-e2e-XXXXXX";
@@ -125,10 +153,11 @@ RunResult RunProcess(const Launch& launch) {
   int terminalMaster = -1, terminalFd = -1;
   if (launch.in == In::NonBlockingTerminal) terminalMaster = OpenTerminal(terminalFd);
   std::size_t filled = 0;
-  if (launch.out == Out::NonBlockingFullPipe) {
+  if (launch.out == Out::NonBlockingFullPipe || launch.out == Out::FullPipe) {
     SetNonBlocking(outPipe[1]);
     const std::string block(4096, 'x');
     for (ssize_t k; (k = write(outPipe[1], block.data(), block.size())) > 0;) filled += static_cast<std::size_t>(k);
+    if (launch.out == Out::FullPipe) fcntl(outPipe[1], F_SETFL, fcntl(outPipe[1], F_GETFL) & ~O_NONBLOCK);
   }
 
   int inFile = launch.in == In::File ? InputFile(launch.input, launch.inputOffset) : -1;
@@ -153,6 +182,7 @@ RunResult RunProcess(const Launch& launch) {
       case Out::Pipe:
       case Out::SharedWithStderr:
       case Out::NonBlockingFullPipe:
+      case Out::FullPipe:
       case Out::BrokenPipe: dup2(outPipe[1], 1); break;
       case Out::Closed: close(1); break;
       case Out::HungUpTerminal: dup2(hungUpFd, 1); break;
@@ -162,14 +192,9 @@ RunResult RunProcess(const Launch& launch) {
         close(fd);
         break;
       }
-      case Out::FileTooLarge: {
-        // A regular file that takes no byte: the writes fail as on a full disk.
-        dup2(tooLargeFd, 1);
-        rlimit limit{0, 0};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);
-        break;
-      }
+      // A regular file that takes no byte, under the limit a shell sets
+      // below: the program must itself keep the limit's signal from ending it.
+      case Out::FileTooLarge: dup2(tooLargeFd, 1); break;
     }
     if (launch.out == Out::SharedWithStderr) {
       dup2(outPipe[1], 2);
@@ -178,8 +203,17 @@ RunResult RunProcess(const Launch& launch) {
     } else {
       close(2);
     }
+    if (launch.signalWhenAsleep != 0) {
+      rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+    }
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     std::vector<char*> argv;
+    if (launch.out == Out::FileTooLarge) {
+      for (const char* word : {"/bin/sh", "-c", "ulimit -f 0 && exec \"$@\"", "sh"}) {
+        argv.push_back(const_cast<char*>(word));
+      }
+    }
     for (const std::string& a : launch.argv) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
@@ -189,7 +223,7 @@ RunResult RunProcess(const Launch& launch) {
   if (tooLargeFd >= 0) close(tooLargeFd);
   if (hungUpFd >= 0) close(hungUpFd);
   if (terminalFd >= 0) close(terminalFd);
-  bool drainPipe = launch.in == In::Pipe && launch.readLeftInput;
+  bool drainPipe = (launch.in == In::Pipe || launch.in == In::PacketPipe) && launch.readLeftInput;
   if (inPipeMode && !drainPipe) close(inPipe[0]);
   if (outPipe[1] >= 0) close(outPipe[1]);
   if (errPipe[1] >= 0) close(errPipe[1]);
@@ -199,6 +233,9 @@ RunResult RunProcess(const Launch& launch) {
   }
 
   RunResult result;
+  auto dropFilling = [&] {
+    if (filled > 0 && result.out.compare(0, filled, std::string(filled, 'x')) == 0) result.out.erase(0, filled);
+  };
   std::size_t written = 0;
   // A terminal stays open until the program has ended: closing it would hang
   // it up and drop the input not read yet.
@@ -216,7 +253,11 @@ RunResult RunProcess(const Launch& launch) {
   double start = Now();
   double deadline = start + launch.timeoutSeconds;
   double inputAt = start + launch.inputDelayMillis / 1000.0;
-  double outputAt = start + launch.outputDelayMillis / 1000.0;
+  double outputAt = launch.out == Out::FullPipe ? deadline : start + launch.outputDelayMillis / 1000.0;
+  const std::size_t inputLimit = std::min(launch.input.size(), launch.inputHeldAt);
+  bool acted = false;
+  double asleepSince = -1;
+  const bool actWhenAsleep = launch.signalWhenAsleep != 0 || launch.readInputWhenAsleep;
   while (outFd >= 0 || errFd >= 0 || inFd >= 0) {
     double now = Now();
     double left = deadline - now;
@@ -226,10 +267,31 @@ RunResult RunProcess(const Launch& launch) {
       break;
     }
     double wait = left;
+    if (actWhenAsleep && !acted && (launch.inputHeldAt == SIZE_MAX || written >= inputLimit)) {
+      if (!Asleep(pid)) {
+        asleepSince = -1;
+      } else if (asleepSince < 0) {
+        asleepSince = now;
+      } else if (now - asleepSince >= 0.2) {
+        if (launch.signalWhenAsleep != 0) kill(pid, launch.signalWhenAsleep);
+        if (launch.readInputWhenAsleep && drainPipe) {
+          // Only what poll says is there: the read end is the program's too, and blocking.
+          for (pollfd p{inPipe[0], POLLIN, 0}; poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;) {
+            char buffer[65536];
+            ssize_t k = read(inPipe[0], buffer, sizeof buffer);
+            if (k <= 0) break;
+            result.takenByOtherReader.append(buffer, static_cast<std::size_t>(k));
+          }
+        }
+        acted = true;
+        outputAt = now;
+      }
+      wait = std::min(wait, 0.01);
+    }
     pollfd fds[3];
     int n = 0;
     if (inFd >= 0 && now < inputAt) wait = std::min(wait, inputAt - now);
-    if (inFd >= 0 && now >= inputAt) fds[n++] = {inFd, POLLOUT, 0};
+    if (inFd >= 0 && now >= inputAt && written < inputLimit) fds[n++] = {inFd, POLLOUT, 0};
     if (outFd >= 0 && now < outputAt) wait = std::min(wait, outputAt - now);
     if (outFd >= 0 && now >= outputAt) fds[n++] = {outFd, POLLIN, 0};
     if (errFd >= 0) fds[n++] = {errFd, POLLIN, 0};
@@ -240,7 +302,8 @@ RunResult RunProcess(const Launch& launch) {
     for (int i = 0; i < n; ++i) {
       if (fds[i].revents == 0) continue;
       if (fds[i].fd == inFd) {
-        ssize_t k = write(inFd, launch.input.data() + written, launch.input.size() - written);
+        std::size_t piece = NextPiece(launch.input, written, inputLimit, launch.in == In::PacketPipe);
+        ssize_t k = write(inFd, launch.input.data() + written, piece);
         if (k > 0) written += static_cast<std::size_t>(k);
         if (k < 0 && errno != EAGAIN) written = launch.input.size();  // the child stopped reading
         if (written == launch.input.size()) endInput();
@@ -264,12 +327,13 @@ RunResult RunProcess(const Launch& launch) {
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         if (drainPipe) {
-          result.leftInput = DrainPipe(inPipe[0], inFd, launch.input, written, deadline);
+          result.leftInput = DrainPipe(inPipe[0], inFd, launch.input, written, deadline, launch.in == In::PacketPipe);
           close(inPipe[0]);
         } else {
           endInput();
         }
         if (terminalMaster >= 0) close(terminalMaster);
+        dropFilling();
         return result;
       }
       usleep(1000);
@@ -289,11 +353,11 @@ RunResult RunProcess(const Launch& launch) {
     usleep(1000);
   }
   if (terminalMaster >= 0) close(terminalMaster);
-  if (filled > 0 && result.out.compare(0, filled, std::string(filled, 'x')) == 0) result.out.erase(0, filled);
+  dropFilling();
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   if (drainPipe) {
-    result.leftInput = DrainPipe(inPipe[0], -1, launch.input, launch.input.size(), deadline);
+    result.leftInput = DrainPipe(inPipe[0], -1, launch.input, launch.input.size(), deadline, false);
     close(inPipe[0]);
   }
   if (inFile >= 0) {

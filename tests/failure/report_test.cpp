@@ -108,7 +108,7 @@ TEST(FormatReport, TheTextIsCutAt1024Units) {
 }
 
 struct HookFixture : ::testing::Test {
-  void SetUp() override { InstallHooks(); }
+  void SetUp() override { ASSERT_TRUE(InstallHooks()); }
   void TearDown() override { RemoveHooks(); }
 };
 

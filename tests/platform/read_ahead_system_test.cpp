@@ -3,6 +3,9 @@
 // really done (the file's position is ahead, the pipe still full).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -201,6 +204,79 @@ TEST(ReadAheadOnThisSystem, PipeLongerThanBlocksArrivesWholeAndEnds) {
   readAhead->Settle();
   Close(read);
 }
+
+#if !defined(_WIN32)
+// Another reader empties the pipe while its writer stays: the end takes
+// what it can without waiting for bytes that will not come, and gives up.
+TEST(ReadAheadOnThisSystem, PipeEmptiedByAnotherReaderDoesNotHoldUpTheEnd) {
+  const std::string content = PseudoRandomBytes(60000, 7);
+  Handle read, write;
+  MakePipe(read, write);
+  WriteAll(write, content);
+  NativeSystem system;
+  auto readAhead = std::make_unique<ReadAhead>(system, read);
+  EXPECT_TRUE(Take(*readAhead, 100) == content.substr(0, 100 * 128));
+  std::string other;
+  while (std::size_t n = PipeHolds(read)) {
+    std::string piece(n, '\0');
+    ASSERT_EQ(::read(static_cast<int>(read), piece.data(), n), static_cast<ssize_t>(n));
+    other += piece;
+  }
+  // A watchdog ends the writer, so that a wait ends too, and shows.
+  std::atomic<bool> settled{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 500 && !settled; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Close(write);
+  });
+  auto start = std::chrono::steady_clock::now();
+  readAhead->Settle();
+  settled = true;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_TRUE(other == content);
+  watchdog.join();
+  Close(read);
+}
+#endif
+
+#if defined(__linux__)
+// A pipe in packet mode gives a read of 128 bytes one packet, and drops
+// what does not fit. Whether the read end shows the mode (made so) or only
+// the packets do (the writer's end alone set to it), the read-ahead answers
+// as plain reads, and leaves the rest in whole packets. The first copy
+// finds one packet alone, longer than a request.
+TEST(ReadAheadOnThisSystem, PacketPipeIsAnsweredAsPlainReadsAnswer) {
+  for (bool modeShown : {true, false}) {
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_DIRECT), 0);
+    if (!modeShown) ASSERT_EQ(fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) & ~O_DIRECT), 0);
+    const std::string packets[3] = {std::string(200, 'a'), std::string(60, 'b'), std::string(90, 'c')};
+    // A packet takes a page of the pipe: 15 fit without a reader.
+    auto write = [&](int i) { return ::write(fds[1], packets[i % 3].data(), packets[i % 3].size()); };
+    ASSERT_EQ(write(0), 200);
+    NativeSystem system;
+    auto readAhead = std::make_unique<ReadAhead>(system, fds[0]);
+    char buffer[128];
+    for (int i = 0; i < 10; ++i) {
+      if (i == 1) {
+        for (int k = 1; k < 15; ++k) ASSERT_GT(write(k), 0);
+      }
+      ReadOutcome r = readAhead->Read(buffer, sizeof buffer);
+      std::string want = packets[i % 3].substr(0, sizeof buffer);
+      ASSERT_EQ(r.count, static_cast<std::int32_t>(want.size()))
+          << "read " << i << (modeShown ? "" : ", mode not shown");
+      EXPECT_TRUE(std::string(buffer, static_cast<std::size_t>(r.count)) == want);
+    }
+    readAhead->Settle();
+    Close(fds[1]);
+    for (int i = 10; i < 15; ++i) {
+      auto whole = static_cast<ssize_t>(std::min<std::size_t>(packets[i % 3].size(), sizeof buffer));
+      EXPECT_EQ(::read(fds[0], buffer, sizeof buffer), whole) << "left packet " << i;
+    }
+    EXPECT_EQ(::read(fds[0], buffer, sizeof buffer), 0);
+    Close(fds[0]);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace prumer

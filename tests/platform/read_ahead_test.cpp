@@ -163,19 +163,110 @@ TEST_P(ReadAheadTest, AnswersAndLeavesTheInputAsPlainReads) {
   }
 }
 
+struct Ended {};
+
+// A signal that settles the input and ends the process may arrive at any
+// moment of any request, a refill's included: the input is then left as
+// plain reads leave it just before that request or just after it.
+TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
+  const Case& c = GetParam();
+  std::vector<std::size_t> plainAfter;  // [i]: the position once i requests are answered
+  {
+    ScriptedInput plain(c.script);
+    std::vector<unsigned char> buffer(kReadAheadBlock);
+    plainAfter.push_back(plain.Position());
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+      plain.AdvanceTo(static_cast<int>(i));
+      ReadOutcome r = plain.Read(0, buffer.data(), c.sizes[i]);
+      plainAfter.push_back(plain.Position());
+      if (r.count == 0 && r.error == 0) break;
+    }
+  }
+  std::vector<unsigned char> buffer(kReadAheadBlock);
+  for (int moment = 0;; ++moment) {
+    ScriptedInput ahead(c.script);
+    ahead.signalAt = moment;
+    auto readAhead = std::make_unique<ReadAhead>(ahead, 0, c.blockSize);
+    std::size_t settledAt = SIZE_MAX;
+    ahead.onSignal = [&] {
+      readAhead->Settle();
+      settledAt = ahead.Position();
+      throw Ended{};
+    };
+    std::size_t request = 0;
+    try {
+      for (; request + 1 < plainAfter.size(); ++request) {
+        ahead.AdvanceTo(static_cast<int>(request));
+        readAhead->Read(buffer.data(), c.sizes[request]);
+      }
+      readAhead->Settle();
+    } catch (const Ended&) {
+    }
+    if (settledAt == SIZE_MAX) break;  // past the last moment: no signal came
+    std::size_t before = plainAfter[request];
+    std::size_t after = plainAfter[std::min(request + 1, plainAfter.size() - 1)];
+    ASSERT_TRUE(settledAt == before || settledAt == after)
+        << "moment " << moment << " in request " << request << ": at " << settledAt << ", plain reads " << before
+        << " or " << after;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Inputs, ReadAheadTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The point of it all: a megabyte read 128 bytes at a time costs a few
-// system calls per block, not one per request.
-TEST(ReadAheadCalls, AreAtMostThreePerBlock) {
+// system calls per block, not one per request: a file's four (the ending
+// signals held and released, its position, the read), a pipe's nine.
+TEST(ReadAheadCalls, AreAFewPerBlock) {
   const std::size_t size = 1 << 20;
   const std::size_t blocks = size / kReadAheadBlock;
   for (bool pipe : {false, true}) {
     InputScript script = pipe ? Pipe(size) : File(size);
     Comparison r = CompareWithPlainReads(script, Requests(size / 128 + 1));
     EXPECT_EQ(r.plainCalls, static_cast<int>(size / 128 + 1));
-    EXPECT_LE(r.readAheadCalls, static_cast<int>((pipe ? 3 : 1) * blocks + 4)) << (pipe ? "pipe" : "file");
+    EXPECT_LE(r.readAheadCalls, static_cast<int>((pipe ? 9 : 4) * blocks + 12)) << (pipe ? "pipe" : "file");
+  }
+}
+
+// Another reader of the same open file or pipe moves its position, or takes
+// bytes, while the read-ahead holds a block: at its next refill it reads
+// plainly from where the input then stands, one call a request.
+TEST(ReadAheadOtherReader, TurnsItToPlainReadsAtTheNextRefill) {
+  for (bool pipe : {false, true}) {
+    InputScript script = pipe ? Pipe(300000) : File(300000);
+    script.otherReaderAt = 300;  // inside the first block
+    script.otherReaderTakes = 5000;
+    ScriptedInput input(script);
+    auto readAhead = std::make_unique<ReadAhead>(input, 0);
+    unsigned char buffer[128];
+    for (int i = 0; i < 1000; ++i) {
+      input.AdvanceTo(i);
+      ASSERT_EQ(readAhead->Read(buffer, 128).count, 128) << i;
+    }
+    int before = input.calls;
+    std::size_t at = input.Position();
+    for (int i = 1000; i < 1100; ++i) ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);
+    EXPECT_EQ(input.calls - before, 100) << (pipe ? "pipe" : "file");
+    EXPECT_EQ(input.Position(), at + 100 * 128) << (pipe ? "pipe" : "file");
+  }
+}
+
+// When the other reader comes after the last refill, the end leaves the
+// input where that reader left it: a file is not set back under it, and a
+// pipe gives up what it no longer holds.
+TEST(ReadAheadOtherReader, KeepsItsPositionAtTheEnd) {
+  for (bool pipe : {false, true}) {
+    InputScript script = pipe ? Pipe(300000) : File(300000);
+    script.otherReaderAt = 100;
+    script.otherReaderTakes = 5000;
+    ScriptedInput input(script);
+    auto readAhead = std::make_unique<ReadAhead>(input, 0);
+    unsigned char buffer[128];
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);
+    input.AdvanceTo(100);
+    std::size_t taken = input.Position();
+    readAhead->Settle();
+    EXPECT_EQ(input.Position(), taken) << (pipe ? "pipe" : "file");
   }
 }
 

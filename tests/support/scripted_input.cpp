@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 namespace prumer::testing {
 
 ScriptedInput::ScriptedInput(const InputScript& script) : script_(script), position_(script.startOffset) {}
 
-void ScriptedInput::AdvanceTo(int time) { time_ = std::max(time_, time); }
+void ScriptedInput::AdvanceTo(int time) {
+  if (script_.otherReaderAt >= 0 && time_ < script_.otherReaderAt && time >= script_.otherReaderAt) {
+    position_ += std::min(script_.otherReaderTakes, Reachable(time) - std::min(position_, Reachable(time)));
+  }
+  time_ = std::max(time_, time);
+}
 
 std::size_t ScriptedInput::Reachable(int time) const {
   if (script_.reachable.empty()) return script_.content.size();
@@ -26,12 +32,80 @@ std::size_t ScriptedInput::WaitForBytes() {
   return Reachable(time_) - position_;
 }
 
+void ScriptedInput::Moment() {
+  if (handling_) return;
+  if (moments++ != signalAt) return;
+  if (held_) {
+    pending_ = true;
+    return;
+  }
+  handling_ = true;
+  onSignal();
+}
+
+void ScriptedInput::HoldEndings() {
+  ++calls;
+  if (!handling_ && held_) throw std::logic_error("endings held twice");
+  held_ = true;
+}
+
+void ScriptedInput::ReleaseEndings() {
+  ++calls;
+  held_ = false;
+  if (pending_ && !handling_) {
+    pending_ = false;
+    handling_ = true;
+    onSignal();
+  }
+}
+
 ReadAheadSystem::Kind ScriptedInput::KindOf(Handle) {
+  Moment();
+  Kind kind = DoKindOf();
+  Moment();
+  return kind;
+}
+
+ReadOutcome ScriptedInput::Read(Handle, void* buffer, std::int32_t size) {
+  Moment();
+  ReadOutcome r = DoRead(buffer, size);
+  Moment();
+  return r;
+}
+
+ReadAheadSystem::Peek ScriptedInput::PeekPipe(Handle, void* buffer, std::int32_t size) {
+  Moment();
+  Peek peek = DoPeekPipe(buffer, size);
+  Moment();
+  return peek;
+}
+
+std::int64_t ScriptedInput::Offset(Handle) {
+  Moment();
+  ++calls;
+  Moment();
+  return static_cast<std::int64_t>(position_);
+}
+
+std::int32_t ScriptedInput::Consume(Handle, void* handedOut, std::int32_t count) {
+  Moment();
+  calls += 4;  // a look at the front and its read, the taking and its read
+  // Only what the pipe holds now, and only when its front is what was
+  // handed out; the writer is not waited for.
+  std::size_t n = std::min(static_cast<std::size_t>(count), Reachable(time_) - position_);
+  std::size_t look = std::min<std::size_t>(n, 64);
+  if (look == 0 || std::memcmp(handedOut, script_.content.data() + position_, look) != 0) n = 0;
+  position_ += n;
+  Moment();
+  return static_cast<std::int32_t>(n);
+}
+
+ReadAheadSystem::Kind ScriptedInput::DoKindOf() {
   calls += 2;  // the kind, and the position or the pipe for copies
   return script_.pipe ? Kind::Pipe : Kind::File;
 }
 
-ReadOutcome ScriptedInput::Read(Handle, void* buffer, std::int32_t size) {
+ReadOutcome ScriptedInput::DoRead(void* buffer, std::int32_t size) {
   ++calls;
   std::size_t want;
   if (script_.pipe) {
@@ -52,21 +126,23 @@ ReadOutcome ScriptedInput::Read(Handle, void* buffer, std::int32_t size) {
   return {static_cast<std::int32_t>(want), 0, false};
 }
 
-ReadAheadSystem::Peek ScriptedInput::PeekPipe(Handle, void* buffer, std::int32_t size) {
+ReadAheadSystem::Peek ScriptedInput::DoPeekPipe(void* buffer, std::int32_t size) {
   int number = peeks_++;
   ++calls;
   if (script_.peekRefusedFrom >= 0 && number >= script_.peekRefusedFrom) return {Peek::Status::Refused, 0};
   if (script_.peekNotNow.count(number) != 0) return {Peek::Status::NotNow, 0};
   std::size_t n = std::min({static_cast<std::size_t>(size), static_cast<std::size_t>(script_.peekCapacity),
                             WaitForBytes()});
-  if (n > 0) ++calls;  // reading the copy
+  if (n > 0) calls += n > 1 ? 2 : 1;  // reading the copy, in two parts
   std::memcpy(buffer, script_.content.data() + position_, n);
   return {Peek::Status::Copied, static_cast<std::int32_t>(n)};
 }
 
 void ScriptedInput::SeekBack(Handle, std::int32_t count) {
+  Moment();
   ++calls;
   position_ -= static_cast<std::size_t>(count);
+  Moment();
 }
 
 Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes,

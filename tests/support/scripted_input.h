@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ struct InputScript {
   std::int32_t peekCapacity = kReadAheadBlock;
   std::set<int> peekNotNow;
   int peekRefusedFrom = -1;
+  // Another reader of the same pipe or open file takes this many bytes
+  // before request otherReaderAt.
+  int otherReaderAt = -1;
+  std::size_t otherReaderTakes = 0;
 };
 
 class ScriptedInput final : public ReadAheadSystem {
@@ -52,15 +57,33 @@ class ScriptedInput final : public ReadAheadSystem {
   void AdvanceTo(int time);
   // The file's position, or the number of bytes taken from the pipe.
   std::size_t Position() const { return position_; }
-  // System calls made; a copy of a pipe counts two (tee and the read of the copy).
+  // System calls made: a copy of a pipe counts three (tee and the read of the
+  // copy in two parts), taking from it four, holding or releasing endings one.
   int calls = 0;
+
+  // A signal that settles the input arrives at one moment: moment 2k is
+  // just before system call k (from 0), 2k + 1 just after its effect, before
+  // the read-ahead sees its result. While endings are held it waits, as a
+  // blocked signal does. onSignal is its handler; moments counts them all.
+  int signalAt = -1;
+  std::function<void()> onSignal;
+  int moments = 0;
 
   Kind KindOf(Handle handle) override;
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
+  std::int64_t Offset(Handle handle) override;
+  std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) override;
+  void HoldEndings() override;
+  void ReleaseEndings() override;
 
  private:
+  void Moment();
+  Kind DoKindOf();
+  ReadOutcome DoRead(void* buffer, std::int32_t size);
+  Peek DoPeekPipe(void* buffer, std::int32_t size);
+
   std::size_t Reachable(int time) const;
   bool WriterGone(int time) const;
   // Pipe: waits while the pipe is empty and its writer still there; the bytes in it.
@@ -70,6 +93,9 @@ class ScriptedInput final : public ReadAheadSystem {
   int time_ = 0;
   std::size_t position_;
   int peeks_ = 0;
+  bool held_ = false;
+  bool pending_ = false;
+  bool handling_ = false;
 };
 
 // One request through the read-ahead and as a plain read.

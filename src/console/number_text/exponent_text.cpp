@@ -19,7 +19,7 @@ int DecimalEstimate(int binaryExponent) { return (binaryExponent * 19728) >> 16;
 
 }  // namespace
 
-ExponentText RealToExponentText(Extended value, int width) {
+ExponentText RealToExponentText(Extended value, ExponentWidth width) {
   ExponentText out{};
   if (IsInf(value)) {
     for (int i = 0; i < width - 4; ++i) out.text[out.length++] = ' ';

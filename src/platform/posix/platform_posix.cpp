@@ -172,7 +172,11 @@ class PosixPlatform final : public Platform {
 
   void CloseHandle(Handle handle) override { close(static_cast<int>(handle)); }
 
-  void KeepBrokenPipesAsErrors() override { signal(SIGPIPE, SIG_IGN); }
+  // The write then fails with EPIPE or EFBIG.
+  void KeepFailedWritesAsErrors() override {
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+  }
 
   std::uint32_t GetACP() override { return kUtf8CodePage; }
 

@@ -4,10 +4,73 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace prumer {
+
+namespace {
+
+// Every signal whose default action ends the process, except KILL (no
+// handler), the faults (their own handler reports them) and PIPE and XFSZ
+// (ignored: the write fails instead). Real-time signals are added at run time.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTRAP,   SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
+                                  SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#if defined(SIGSTKFLT)
+                                  SIGSTKFLT,
+#endif
+#if defined(SIGPWR)
+                                  SIGPWR,
+#endif
+};
+
+// The signals given a handler; empty until the input is first read ahead.
+sigset_t endings;
+sigset_t beforeHold;
+
+void SettleAndEnd(int signal) {
+  SettleStandardInput();
+  // Blocked while this handler runs, the signal raised again takes its
+  // default action as the handler returns.
+  struct sigaction action{};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  raise(signal);
+}
+
+void Catch(int signal) {
+  struct sigaction old{};
+  // A signal the process was started with ignored stays ignored.
+  if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+  sigaddset(&endings, signal);
+}
+
+// Once, when the input turns out to be read ahead: only then is there
+// anything to give back.
+void SettleOnEndingSignals() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  sigemptyset(&endings);
+  for (int s : kEndingSignals) Catch(s);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Catch(s);
+#endif
+  struct sigaction action{};
+  action.sa_handler = SettleAndEnd;
+  action.sa_mask = endings;  // one settling at a time
+  action.sa_flags = SA_RESTART;
+  for (int s = 1; s < NSIG; ++s) {
+    if (sigismember(&endings, s) == 1) sigaction(s, &action, nullptr);
+  }
+}
+
+}  // namespace
 
 PosixReadAheadSystem::~PosixReadAheadSystem() {
   for (int fd : copy_) {
@@ -19,9 +82,18 @@ ReadAheadSystem::Kind PosixReadAheadSystem::KindOf(Handle handle) {
   int fd = static_cast<int>(handle);
   struct stat st;
   if (fstat(fd, &st) != 0) return Kind::Other;
-  if (S_ISREG(st.st_mode) && lseek(fd, 0, SEEK_CUR) >= 0) return Kind::File;
+  if (S_ISREG(st.st_mode) && lseek(fd, 0, SEEK_CUR) >= 0) {
+    SettleOnEndingSignals();
+    return Kind::File;
+  }
 #if defined(__linux__)
-  if (S_ISFIFO(st.st_mode) && (copy_[0] >= 0 || pipe2(copy_, O_CLOEXEC) == 0)) return Kind::Pipe;
+  // A pipe in packet mode (made with O_DIRECT) gives a read one packet and
+  // drops what does not fit: only plain reads can do just that.
+  if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_DIRECT) == 0 &&
+      (copy_[0] >= 0 || pipe2(copy_, O_CLOEXEC | O_NONBLOCK) == 0)) {
+    SettleOnEndingSignals();
+    return Kind::Pipe;
+  }
 #endif
   return Kind::Other;
 }
@@ -39,11 +111,20 @@ ReadAheadSystem::Peek PosixReadAheadSystem::PeekPipe(Handle handle, void* buffer
   // EAGAIN: a non-blocking pipe that is empty, for a plain read to answer.
   // Anything else (EINVAL, ENOSYS, EPERM from a filter, EBADF): no copies.
   if (n < 0) return {errno == EAGAIN ? Peek::Status::NotNow : Peek::Status::Refused, 0};
+  // The copy is read in two parts, all but its last byte first. A read of
+  // a plain pipe's copy gets all it asks for; one that stops short, or a
+  // last byte that is gone, shows packets, whose ends the copy keeps. The
+  // packets are still in the input: plain reads take over from here.
   auto* bytes = static_cast<unsigned char*>(buffer);
   for (ssize_t got = 0; got < n;) {
-    ssize_t k = read(copy_[0], bytes + got, static_cast<std::size_t>(n - got));
+    ssize_t want = got == 0 && n > 1 ? n - 1 : n - got;
+    ssize_t k = read(copy_[0], bytes + got, static_cast<std::size_t>(want));
     if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return {Peek::Status::Refused, 0};  // cannot happen; the copy would be out of step
+    if (k != want) {
+      while (read(copy_[0], bytes, static_cast<std::size_t>(size)) > 0) {
+      }
+      return {Peek::Status::Refused, 0};
+    }
     got += k;
   }
   return {Peek::Status::Copied, static_cast<std::int32_t>(n)};
@@ -56,6 +137,58 @@ ReadAheadSystem::Peek PosixReadAheadSystem::PeekPipe(Handle handle, void* buffer
 void PosixReadAheadSystem::SeekBack(Handle handle, std::int32_t count) {
   lseek(static_cast<int>(handle), -static_cast<off_t>(count), SEEK_CUR);
 }
+
+std::int64_t PosixReadAheadSystem::Offset(Handle handle) {
+  return static_cast<std::int64_t>(lseek(static_cast<int>(handle), 0, SEEK_CUR));
+}
+
+std::int32_t PosixReadAheadSystem::Consume(Handle handle, void* handedOut, std::int32_t count) {
+#if defined(__linux__)
+  // First a look at the front: bytes other than those handed out show that
+  // another reader has taken some, and then nothing is taken.
+  unsigned char front[64];
+  auto look = static_cast<std::size_t>(count < 64 ? count : 64);
+  ssize_t n;
+  do {
+    n = tee(static_cast<int>(handle), copy_[1], look, SPLICE_F_NONBLOCK);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) return 0;  // empty: the other reader has taken them all
+  for (ssize_t got = 0; got < n;) {
+    ssize_t k = read(copy_[0], front + got, static_cast<std::size_t>(n - got));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return 0;
+    got += k;
+  }
+  if (std::memcmp(front, handedOut, static_cast<std::size_t>(n)) != 0) return 0;
+  // Moved, not read: a read shorter than a packet of a packet-mode pipe
+  // would drop the rest of the packet. Without waiting: bytes that another
+  // reader took are not waited for, least of all when the process ends.
+  void* scratch = handedOut;
+  std::int32_t taken = 0;
+  while (taken < count) {
+    ssize_t n = splice(static_cast<int>(handle), nullptr, copy_[1], nullptr, static_cast<std::size_t>(count - taken),
+                       SPLICE_F_NONBLOCK);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    // Out of the private pipe again, which the next copy needs empty.
+    for (ssize_t got = 0; got < n;) {
+      ssize_t k = read(copy_[0], scratch, static_cast<std::size_t>(n - got));
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) return taken + static_cast<std::int32_t>(got);
+      got += k;
+    }
+    taken += static_cast<std::int32_t>(n);
+  }
+  return taken;
+#else
+  (void)handle, (void)handedOut, (void)count;
+  return 0;
+#endif
+}
+
+void PosixReadAheadSystem::HoldEndings() { pthread_sigmask(SIG_BLOCK, &endings, &beforeHold); }
+
+void PosixReadAheadSystem::ReleaseEndings() { pthread_sigmask(SIG_SETMASK, &beforeHold, nullptr); }
 
 namespace {
 

@@ -10,7 +10,10 @@ namespace prumer {
 
 // A regular file is read in blocks and its position set back at the end; a
 // pipe is copied with tee(2), which leaves its content in place, into a
-// private pipe made when the kind is asked.
+// private pipe made when the kind is asked, and what was handed out is
+// taken with splice(2) through the same private pipe. Once the input is read
+// ahead, each signal whose default action ends the process settles the
+// input first, then ends it by that signal's default action.
 class PosixReadAheadSystem final : public ReadAheadSystem {
  public:
   constexpr PosixReadAheadSystem() = default;
@@ -22,6 +25,10 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
+  std::int64_t Offset(Handle handle) override;
+  std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) override;
+  void HoldEndings() override;
+  void ReleaseEndings() override;
 
  private:
   int copy_[2] = {-1, -1};

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <new>
 
 namespace prumer {
@@ -48,6 +49,32 @@ void Win32ReadAheadSystem::SeekBack(Handle handle, std::int32_t count) {
   LARGE_INTEGER distance;
   distance.QuadPart = -static_cast<LONGLONG>(count);
   ::SetFilePointerEx(reinterpret_cast<HANDLE>(handle), distance, nullptr, FILE_CURRENT);
+}
+
+std::int64_t Win32ReadAheadSystem::Offset(Handle handle) {
+  LARGE_INTEGER zero{}, position;
+  if (!::SetFilePointerEx(reinterpret_cast<HANDLE>(handle), zero, &position, FILE_CURRENT)) return -1;
+  return static_cast<std::int64_t>(position.QuadPart);
+}
+
+std::int32_t Win32ReadAheadSystem::Consume(Handle handle, void* handedOut, std::int32_t count) {
+  // Only what the pipe holds now, and only when its front is what was
+  // handed out: bytes that another reader took are not waited for.
+  unsigned char front[64];
+  DWORD available = 0, looked = 0;
+  HANDLE h = reinterpret_cast<HANDLE>(handle);
+  DWORD look = count < 64 ? static_cast<DWORD>(count) : 64;
+  if (!::PeekNamedPipe(h, front, look, &looked, &available, nullptr)) return 0;
+  if (looked == 0 || std::memcmp(front, handedOut, looked) != 0) return 0;
+  void* scratch = handedOut;
+  DWORD want = available < static_cast<DWORD>(count) ? available : static_cast<DWORD>(count);
+  DWORD taken = 0;
+  while (taken < want) {
+    DWORD n = 0;
+    if (!::ReadFile(h, static_cast<char*>(scratch) + taken, want - taken, &n, nullptr) || n == 0) break;
+    taken += n;
+  }
+  return static_cast<std::int32_t>(taken);
 }
 
 namespace {

@@ -19,6 +19,8 @@ class Win32ReadAheadSystem final : public ReadAheadSystem {
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
+  std::int64_t Offset(Handle handle) override;
+  std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) override;
 };
 
 bool IsStandardInput(Handle handle);

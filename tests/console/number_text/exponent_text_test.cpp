@@ -1,6 +1,7 @@
 // The 23-character exponent form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -63,6 +64,18 @@ TEST(ExponentForm, WidthSetsTheDigitCountWithinTwoAndEighteen) {
   EXPECT_EQ(std::string(RealToExponentText(FromDouble(2.5), 10).View()), " 2.5E+0000");
   EXPECT_EQ(std::string(RealToExponentText(FromDouble(2.5), 5).View()), " 2.5E+0000");
   EXPECT_EQ(std::string(RealToExponentText(FromDouble(0.1), 40).View()), " 1.00000000000000006E-0001");
+}
+
+// The widths no caller uses today still fit the text.
+TEST(ExponentForm, AnInfinityFillsAFieldOfAnyWidth) {
+  for (int width : {0, 4, 5, 40, 41, 45, 100, int{std::numeric_limits<ExponentWidth>::max()}}) {
+    for (double value : {kInf, -kInf}) {
+      std::string word = value > 0 ? "+Inf" : "-Inf";
+      std::string text(RealToExponentText(FromDouble(value), static_cast<ExponentWidth>(width)).View());
+      EXPECT_EQ(text, std::string(static_cast<std::size_t>(std::max(width - 4, 0)), ' ') + word) << width;
+    }
+  }
+  EXPECT_EQ(std::string(RealToExponentText(FromDouble(0.1), 255).View()), " 1.00000000000000006E-0001");
 }
 
 TEST(WriteReal, GoesThroughAFieldOf23) {
