@@ -78,32 +78,42 @@ int Divide(int numerator, int divisor) { return numerator / divisor; }
 
 bool Is(const char* name) { return std::strcmp(chosen, name) == 0; }
 
-// "start-up-out-of-memory": from the start every allocation fails. Memory
-// that short leaves no room for an exception object either, so a failing
-// allocation that would throw ends the process as the runtime then does.
-bool noMemory = false;
-
-void* Allocate(std::size_t size) { return noMemory ? nullptr : std::malloc(size != 0 ? size : 1); }
-
 }  // namespace
 
-// The C heap fails too where the C library lets a program put its own
+// "start-up-out-of-memory": from the start every allocation fails, the C
+// heap's too. Memory that short leaves no room for an exception object
+// either, so a failing allocation that would throw ends the process as the
+// runtime then does. Only where the C library lets a program put its own
 // allocator in front (glibc, without a sanitizer's allocator in between).
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-#define PRUMER_OWN_MALLOC 1
+#define PRUMER_OWN_ALLOCATOR 1
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#undef PRUMER_OWN_MALLOC
+#undef PRUMER_OWN_ALLOCATOR
 #endif
 #endif
 #endif
 
-#if defined(PRUMER_OWN_MALLOC)
+namespace {
+bool noMemory = false;
+}  // namespace
+
+#if defined(PRUMER_OWN_ALLOCATOR)
+constexpr bool kCanFailTheHeap = true;
+
 extern "C" void* __libc_malloc(std::size_t size);
 extern "C" void* malloc(std::size_t size) { return noMemory ? nullptr : __libc_malloc(size); }
-constexpr bool kCanFailTheCHeap = true;
+
+void* operator new(std::size_t size) {
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  if (noMemory) std::abort();
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+// The non-throwing forms stay the library's: they call the one above and
+// catch what it throws, which is how they fail when memory runs out.
 #else
-constexpr bool kCanFailTheCHeap = false;
+constexpr bool kCanFailTheHeap = false;
 #endif
 
 namespace {
@@ -139,20 +149,11 @@ void Body() {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  if (noMemory) std::abort();
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-
 int main(int argc, char** argv) {
   if (argc > 1) chosen = argv[1];
   if (Is("start-up-out-of-memory")) {
-    if (!kCanFailTheCHeap) {
-      std::fputs("cannot fail the C heap here\n", stderr);
+    if (!kCanFailTheHeap) {
+      std::fputs("cannot fail the heap here\n", stderr);
       return 77;
     }
     noMemory = true;

@@ -1,5 +1,7 @@
 #include "e2e/run_process.h"
 
+#include "e2e/program_under_test.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -210,9 +212,10 @@ RunResult RunProcess(const Launch& launch) {
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     std::vector<char*> argv;
     if (launch.out == Out::FileTooLarge) {
-      for (const char* word : {"/bin/sh", "-c", "ulimit -f 0 && exec \"$@\"", "sh"}) {
-        argv.push_back(const_cast<char*>(word));
-      }
+      // Under Wine the signal reaches Wine, which a Windows program cannot
+      // tell to ignore it: there the shell does, as a user would have to.
+      const char* command = Facts().windows ? "trap '' XFSZ; ulimit -f 0 && exec \"$@\"" : "ulimit -f 0 && exec \"$@\"";
+      for (const char* word : {"/bin/sh", "-c", command, "sh"}) argv.push_back(const_cast<char*>(word));
     }
     for (const std::string& a : launch.argv) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
