@@ -19,6 +19,10 @@ declare -A triplet=(
   [i386]=i686-linux-gnu [arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf
   [ppc64el]=powerpc64le-linux-gnu [s390x]=s390x-linux-gnu [riscv64]=riscv64-linux-gnu
   [mips64el]=mips64el-linux-gnuabi64)
+# qemu-user's name for each port's processor, as in its toolchain file.
+declare -A qemu=(
+  [arm64]=qemu-aarch64 [armhf]=qemu-arm [ppc64el]=qemu-ppc64le [s390x]=qemu-s390x
+  [riscv64]=qemu-riscv64 [mips64el]=qemu-mips64el)
 packaged=" i386 arm64 "
 
 install=false
@@ -61,7 +65,8 @@ i386_emulator() {
 # Debian's flags for the port's package, as .ci/package.sh takes them for
 # amd64 (the control flow protection of x86 only where there is x86).
 configure_packaged() {
-  local port=$1 dir=$2 toolchain=$3 emulator=$4
+  local port=$1 dir=$2 toolchain=$3
+  shift 3
   export DEB_BUILD_MAINT_OPTIONS=hardening=+all
   local cppflags cxxflags ldflags
   cppflags=$(DEB_HOST_ARCH=$port dpkg-buildflags --get CPPFLAGS)
@@ -69,8 +74,7 @@ configure_packaged() {
   [ "$port" = i386 ] && cxxflags+=" -fcf-protection"
   ldflags=$(DEB_HOST_ARCH=$port dpkg-buildflags --get LDFLAGS)
   cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=None \
-    -DPRUMER_DEBIAN_LAYOUT=ON -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
-    ${emulator:+"-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator"}
+    -DPRUMER_DEBIAN_LAYOUT=ON -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@"
 }
 
 # The package of a tested build: lintian clean, dependencies of the port's
@@ -101,17 +105,21 @@ for port in "${ports[@]}"; do
   echo; echo "=== $port"
   start=$(date +%s)
   dir=build-$port toolchain=cmake/${triplet[$port]}.cmake
-  emulator=""
-  [ "$port" = i386 ] && emulator=$(i386_emulator)
+  # What runs the port's programs; the toolchain file says so to ctest, but
+  # for i386 it is decided here.
+  emulator="${qemu[$port]:-} -L /usr/${triplet[$port]}"
+  override=()
   if [ "$port" = i386 ]; then
+    emulator=$(i386_emulator)
+    override=("-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator")
     echo "i386 tests: ${emulator:-natively, since this host runs 32-bit code}"
   fi
   log=$(mktemp)
   ok=true
   if [[ $packaged == *" $port "* ]]; then
-    configure_packaged "$port" "$dir" "$toolchain" "$emulator" || ok=false
+    configure_packaged "$port" "$dir" "$toolchain" "${override[@]}" || ok=false
   else
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" || ok=false
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${override[@]}" || ok=false
   fi
   $ok && { nice -n 10 cmake --build "$dir" -j2 || ok=false; }
   if $ok; then
