@@ -113,6 +113,12 @@ for port in "${ports[@]}"; do
     emulator=$(i386_emulator)
     override=("-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator")
     echo "i386 tests: ${emulator:-natively, since this host runs 32-bit code}"
+  elif [[ $packaged == *" $port "* ]]; then
+    # The package's build runs on the port's multiarch libraries, which
+    # dpkg-shlibdeps needs anyway: with -L and the hardened flags, every
+    # fork() in the guest hangs under qemu 7.2, as on i386.
+    emulator=${qemu[$port]}
+    override=("-DCMAKE_CROSSCOMPILING_EMULATOR=$emulator")
   fi
   log=$(mktemp)
   ok=true
