@@ -3,7 +3,6 @@
 
 #include <signal.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -19,6 +18,7 @@ struct FaultCase {
   std::string className;
   std::string message;  // as reported, full stop included
   bool synthesized = false;  // raised through a system call, so located in the system's module
+  bool x87 = false;          // an unmasked exception of the x87 unit
 };
 
 // Addresses in the messages are as wide as the program's pointers.
@@ -49,7 +49,7 @@ std::vector<FaultCase> FaultCases() {
     cases.push_back({"fpe-intovf", "EIntOverflow", "Integer overflow.", true});
   }
 #if defined(__i386__) || defined(__x86_64__)
-  cases.push_back({"x87-overflow", "EOverflow", "Floating point overflow."});
+  cases.push_back({"x87-overflow", "EOverflow", "Floating point overflow.", false, true});
   cases.push_back({"integer-divide", "EDivByZero", "Division by zero."});
 #endif
   return cases;
@@ -67,6 +67,7 @@ void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.fault; }
 class FaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultTest, IsReportedWithItsClassAndMessage) {
+  if (GetParam().x87 && !Facts().noX87Faults.empty()) GTEST_SKIP() << Facts().noX87Faults;
   RunResult r = Inject(GetParam().fault);
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.signal, 0);
@@ -93,10 +94,10 @@ TEST(AccessViolation, NamesTheModuleTheAccessAndTheDataAddress) {
     std::string prefix = "Exception EAccessViolation in module " + Facts().injectorModule + " at ";
     ASSERT_EQ(r.err.compare(0, prefix.size(), prefix), 0) << r.err;
     std::string access = std::string(fault) == "segv-read" ? "Read" : "Write";
-    // qemu-user passes no fault syndrome to the handler, so there every access reads as "Read".
-    const char* launcher = std::getenv("PRUMER_E2E_LAUNCHER");
-    if (launcher != nullptr && std::string(launcher).find("qemu") != std::string::npos) access = "Read";
-    std::string tail = "' in module '" + Facts().injectorModule + "'. " + access + " of address " + Hex(0x10) + ".\r\n\r\n";
+    if (!Facts().accessKindUnknown.empty()) access = "Read";  // the documented default
+    std::uintptr_t grain = Facts().dataAddressGrain;
+    std::string tail = "' in module '" + Facts().injectorModule + "'. " + access + " of address " +
+                       Hex(0x10 / grain * grain) + ".\r\n\r\n";
     std::string expectTail = tail.substr(1);
     EXPECT_NE(r.err.find(".\r\nAccess violation at address "), std::string::npos) << r.err;
     EXPECT_EQ(r.err.substr(r.err.size() - expectTail.size()), expectTail) << r.err;

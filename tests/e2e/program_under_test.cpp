@@ -23,15 +23,22 @@ std::vector<std::string> FaultInjectorCommand() {
   return ProgramCommand(Env("PRUMER_E2E_FAULT_INJECTOR", PRUMER_FAULT_INJECTOR_PATH));
 }
 
-// The Linux column holds the codes that Windows documents for each case;
-// the Windows columns hold what the program meets under Wine where that
-// differs, noted beside each.
-const PlatformFacts& Facts() {
-  static const PlatformFacts linux{
+namespace {
+
+bool UnderQemu() { return Env("PRUMER_E2E_LAUNCHER", "").find("qemu") != std::string::npos; }
+
+// What a fault report can say differs by processor and by qemu-user; each
+// such fact is decided here, with its reason.
+PlatformFacts LinuxFacts() {
+  PlatformFacts facts{
       .module = "prumer",
       .injectorModule = "fault_injector",
       .systemModule = "libc.so.6",
       .windows = false,
+      .emulated = UnderQemu(),
+      .accessKindUnknown = "",
+      .dataAddressGrain = 1,
+      .noX87Faults = "",
       .pointerDigits = static_cast<int>(sizeof(void*) * 2),
       .noOutputHandle = 105,
       .noInputHandle = 104,
@@ -41,11 +48,48 @@ const PlatformFacts& Facts() {
       .directoryInput = 1,    // ERROR_INVALID_FUNCTION
       .hungUpTerminal = 1117  // ERROR_IO_DEVICE
   };
+#if defined(__i386__)
+  // 32-bit x86 enters the kernel through __kernel_vsyscall in the vDSO, so a
+  // signal raised by a system call is located there. qemu-i386 maps no vDSO,
+  // and the C library then traps from its own entry in the dynamic loader.
+  facts.systemModule = facts.emulated ? "ld-linux.so.2" : "linux-gate.so.1";
+#endif
+#if defined(__i386__) || defined(__x86_64__)
+  if (facts.emulated) {
+    facts.noX87Faults = "qemu-user gives an unmasked x87 exception its masked result and raises no SIGFPE";
+  }
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+  // The page fault's error code is in the context, under qemu-user too.
+#elif defined(__aarch64__) || defined(__arm__) || defined(__powerpc64__)
+  if (facts.emulated) facts.accessKindUnknown = "qemu-user passes no fault syndrome to the handler";
+#else
+  facts.accessKindUnknown = "the signal context of this architecture does not say";
+#endif
+#if defined(__s390x__)
+  // The processor gives the page of a faulting access, not its byte; so do
+  // the kernel and qemu-user.
+  facts.dataAddressGrain = 4096;
+#endif
+  return facts;
+}
+
+}  // namespace
+
+// The Linux facts hold the codes that Windows documents for each case;
+// the Windows facts hold what the program meets under Wine where that
+// differs, noted beside each.
+const PlatformFacts& Facts() {
+  static const PlatformFacts linux = LinuxFacts();
   static const PlatformFacts windows{
       .module = "prumer.exe",
       .injectorModule = "fault_injector.exe",
       .systemModule = "kernelbase.dll",
       .windows = true,
+      .emulated = false,
+      .accessKindUnknown = "",
+      .dataAddressGrain = 1,
+      .noX87Faults = "",
       .pointerDigits = 8,
       // Wine gives the closed descriptors handles that fail on use, where a
       // bare Windows console has none (105 and 104).

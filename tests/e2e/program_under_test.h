@@ -1,6 +1,7 @@
 // Which program the end-to-end tests run, and the facts that differ by platform.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,15 @@ struct PlatformFacts {
   std::string injectorModule;
   std::string systemModule;  // where a fault raised by a system call is located
   bool windows;
+  bool emulated;  // run under qemu-user (PRUMER_E2E_LAUNCHER names it)
+  // Empty where an access violation tells a write from a read; otherwise why
+  // every access is reported as a read.
+  std::string accessKindUnknown;
+  // The data address of an access violation is reported rounded down to a
+  // multiple of this.
+  std::uintptr_t dataAddressGrain;
+  // Empty where an unmasked x87 exception faults; otherwise why it does not.
+  std::string noX87Faults;
   int pointerDigits;     // hexadecimal digits of an address in a message
   int noOutputHandle;    // a closed standard output
   int noInputHandle;     // a closed standard input

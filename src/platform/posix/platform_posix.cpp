@@ -76,25 +76,41 @@ FaultCallback faultCallback = nullptr;
 std::uintptr_t stackLow = 0;
 alignas(16) unsigned char alternateStack[1 << 16];
 
+// The instruction that faulted, where the signal context keeps it. On an
+// architecture not named here the report says "at" a null address and names
+// no module, but it is still made.
 const void* CodeAddress(void* context) {
-  auto* uc = static_cast<ucontext_t*>(context);
+  const auto& mc = static_cast<ucontext_t*>(context)->uc_mcontext;
 #if defined(__x86_64__)
-  return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_RIP]);
+  return reinterpret_cast<const void*>(mc.gregs[REG_RIP]);
 #elif defined(__i386__)
-  return reinterpret_cast<const void*>(uc->uc_mcontext.gregs[REG_EIP]);
+  return reinterpret_cast<const void*>(mc.gregs[REG_EIP]);
 #elif defined(__aarch64__)
-  return reinterpret_cast<const void*>(uc->uc_mcontext.pc);
+  return reinterpret_cast<const void*>(mc.pc);
+#elif defined(__arm__)
+  return reinterpret_cast<const void*>(mc.arm_pc);
+#elif defined(__powerpc64__)
+  constexpr int kNip = 32;  // PT_NIP: the saved registers are the kernel's pt_regs
+  return reinterpret_cast<const void*>(mc.gp_regs[kNip]);
+#elif defined(__s390x__)
+  return reinterpret_cast<const void*>(mc.psw.addr);
+#elif defined(__riscv)
+  return reinterpret_cast<const void*>(mc.__gregs[REG_PC]);
+#elif defined(__mips__)
+  return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(mc.pc));
 #else
-  (void)uc;
+  (void)mc;
   return nullptr;
 #endif
 }
 
+// Whether a faulting access was a write. Where the context carries no such
+// bit (s390x, riscv64, mips64el, and any architecture not named here) every
+// access counts as a read, as the manual page says.
 bool IsWrite(void* context) {
-#if defined(__x86_64__)
-  return (static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_ERR] & 2) != 0;
-#elif defined(__i386__)
-  return (static_cast<ucontext_t*>(context)->uc_mcontext.gregs[REG_ERR] & 2) != 0;
+  const auto& mc = static_cast<ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__) || defined(__i386__)
+  return (mc.gregs[REG_ERR] & 2) != 0;
 #elif defined(__aarch64__)
   // The kernel appends records to the context; the one tagged "ESR" holds the
   // fault syndrome, whose bit 6 (WnR) is set for a write.
@@ -104,7 +120,7 @@ bool IsWrite(void* context) {
     std::uint64_t value;
   };
   constexpr std::uint32_t kEsrMagic = 0x45535201;
-  const auto& area = static_cast<ucontext_t*>(context)->uc_mcontext.__reserved;
+  const auto& area = mc.__reserved;
   for (std::size_t offset = 0; offset + sizeof(Record) <= sizeof area;) {
     Record record;
     std::memcpy(&record, reinterpret_cast<const unsigned char*>(area) + offset, sizeof record);
@@ -113,8 +129,15 @@ bool IsWrite(void* context) {
     offset += record.size;
   }
   return false;
+#elif defined(__arm__)
+  // The kernel passes the fault status register on; bit 11 (WnR) marks a write.
+  return (mc.error_code & (1u << 11)) != 0;
+#elif defined(__powerpc64__)
+  constexpr int kDsisr = 42;  // PT_DSISR
+  constexpr unsigned long kStore = 0x02000000;  // DSISR_ISSTORE
+  return (mc.gp_regs[kDsisr] & kStore) != 0;
 #else
-  (void)context;
+  (void)mc;
   return false;
 #endif
 }

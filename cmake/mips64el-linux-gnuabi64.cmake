@@ -1,0 +1,10 @@
+# Cross build for little-endian 64-bit MIPS Linux (mips64el), run under qemu-user.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR mips64)
+set(CMAKE_C_COMPILER mips64el-linux-gnuabi64-gcc)
+set(CMAKE_CXX_COMPILER mips64el-linux-gnuabi64-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/mips64el-linux-gnuabi64)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mips64el -L /usr/mips64el-linux-gnuabi64 CACHE STRING "What runs the target's programs")
