@@ -212,9 +212,11 @@ RunResult RunProcess(const Launch& launch) {
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     std::vector<char*> argv;
     if (launch.out == Out::FileTooLarge) {
-      // Under Wine the signal reaches Wine, which a Windows program cannot
-      // tell to ignore it: there the shell does, as a user would have to.
-      const char* command = Facts().windows ? "trap '' XFSZ; ulimit -f 0 && exec \"$@\"" : "ulimit -f 0 && exec \"$@\"";
+      // Under Wine or qemu-user the signal reaches the loader or emulator,
+      // which the program cannot tell to ignore it (qemu then retries the
+      // write for ever): there the shell does, as a user would have to.
+      bool hosted = Facts().windows || Facts().emulated;
+      const char* command = hosted ? "trap '' XFSZ; ulimit -f 0 && exec \"$@\"" : "ulimit -f 0 && exec \"$@\"";
       for (const char* word : {"/bin/sh", "-c", command, "sh"}) argv.push_back(const_cast<char*>(word));
     }
     for (const std::string& a : launch.argv) argv.push_back(const_cast<char*>(a.c_str()));
