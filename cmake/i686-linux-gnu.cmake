@@ -3,11 +3,6 @@
 # they run natively where the kernel runs 32-bit code. Elsewhere configure
 # with -DCMAKE_CROSSCOMPILING_EMULATOR=qemu-i386, without -L: under qemu-i386
 # 7.2 with the cross sysroot's libc, fork() in the guest never returns.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/i686-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(PRUMER_CROSS_PROCESSOR i686)
+set(PRUMER_CROSS_TRIPLET i686-linux-gnu)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
