@@ -109,7 +109,8 @@ TEST(AccessViolation, NamesTheModuleTheAccessAndTheDataAddress) {
 TEST(StartUp, AllocationsThatAllFailGiveRuntimeError203) {
   RunResult r = Inject("start-up-out-of-memory");
   ASSERT_FALSE(r.timedOut);
-  if (r.exitCode == 77 && r.err == "cannot fail the heap here\n") GTEST_SKIP() << r.err;
+  // The injector's own line, CR LF from a Windows program.
+  if (r.exitCode == 77 && r.err.rfind("cannot fail the heap here", 0) == 0) GTEST_SKIP() << r.err;
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exitCode, 203);
   EXPECT_TRUE(MatchesWithLocation(r.out, "Runtime error 203 at ########\r\n")) << ::testing::PrintToString(r.out);
