@@ -2,7 +2,7 @@
 
 #include "console/number_text/read_real.h"
 #include "console/text_stream.h"
-#include "failure/fp_model.h"
+#include "failure/store_double.h"
 
 namespace prumer {
 
