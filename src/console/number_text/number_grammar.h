@@ -74,7 +74,7 @@ inline const unsigned char* TakeDigits(const unsigned char* p, std::uint64_t& m,
 
 // p must lead to a byte that no number contains (a 0 will do), and seven
 // readable bytes after it: the scans use it as their bound.
-inline NumberParts ParseNumber(const unsigned char* p) {
+[[gnu::always_inline]] inline NumberParts ParseNumber(const unsigned char* p) {
   NumberParts r{p, false, false, 0, nullptr, nullptr, 0};
   if (*p <= '-') [[unlikely]] {  // '+' and '-' lie below every digit, '.' and 'e'
     r.negative = *p == '-';

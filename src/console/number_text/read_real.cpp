@@ -5,12 +5,14 @@
 
 namespace prumer::detail {
 
-TokenBytes ReadToken(TextStream& s, TokenCopy& copy) {
+TextToRealResult ReadAndConvertToken(TextStream& s, bool& found) {
   int c;
+  found = false;
   do {
     c = ReadChar(s);
-    if (c == kEndOfInput) return {nullptr, nullptr, false};
+    if (c == kEndOfInput) return {};
   } while (c <= ' ');
+  found = true;
   PutBack(s);
 
   // The token runs to a blank or control byte (a byte 26 among them), left
@@ -38,10 +40,11 @@ TokenBytes ReadToken(TextStream& s, TokenCopy& copy) {
   // here the blank or control byte, or the 0 after the buffered bytes, that
   // ends it. Only a token cut at 64 bytes is copied, to have one.
   if (*stop > ' ') {
+    TokenCopy copy;
     const unsigned char* bytes = copy.Take(start, kMaxTokenLength);
-    return {bytes, bytes + kMaxTokenLength, true};
+    return TextToReal(ParseNumber(bytes), bytes + kMaxTokenLength);
   }
-  return {start, stop, true};
+  return TextToReal(ParseNumber(start), stop);
 }
 
 // Every path of ReadReal raises its overflow here, at one location: which

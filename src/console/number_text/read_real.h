@@ -17,7 +17,7 @@ namespace detail {
 // The usual token: a number already in the buffer, with a blank or control
 // byte after it there. It is converted where it lies, and the stream moves
 // past it; false leaves the stream as it was.
-inline bool TakeNumberInBuffer(TextStream& s, TextToRealResult& result) {
+[[gnu::always_inline]] inline bool TakeNumberInBuffer(TextStream& s, TextToRealResult& result) {
   const unsigned char* p = s.buffer + s.pos;
   const unsigned char* end = s.buffer + s.end;
   while (*p <= ' ' && p < end && *p != kEndOfInputByte) ++p;
@@ -28,16 +28,10 @@ inline bool TakeNumberInBuffer(TextStream& s, TextToRealResult& result) {
   return true;
 }
 
-struct TokenBytes {
-  const unsigned char* begin;  // with a byte no number contains at end, and the scans' read-ahead
-  const unsigned char* end;
-  bool found;  // false: the input ended before any token
-};
-
 // Every other token: the first of the run (the stream not yet open), one
 // that reaches past the buffered bytes, one that is not a number, one longer
-// than 64 bytes. copy holds the bytes of one cut at 64.
-TokenBytes ReadToken(TextStream& s, TokenCopy& copy);
+// than 64 bytes. found is false when the input ends before any token.
+TextToRealResult ReadAndConvertToken(TextStream& s, bool& found);
 
 [[noreturn]] void RaiseReadOverflow();
 
@@ -51,11 +45,8 @@ TokenBytes ReadToken(TextStream& s, TokenCopy& copy);
   TextToRealResult r;
   foundToken = true;
   if (s.state != TextStream::State::Input || !detail::TakeNumberInBuffer(s, r)) [[unlikely]] {
-    detail::TokenCopy copy;
-    detail::TokenBytes t = detail::ReadToken(s, copy);
-    foundToken = t.found;
-    if (!t.found) return FromUint64(0);
-    r = TextToReal(detail::ParseNumber(t.begin), t.end);
+    r = detail::ReadAndConvertToken(s, foundToken);
+    if (!foundToken) return FromUint64(0);
   }
   if (!r.ok) [[unlikely]] {
     // The digits before the failing byte: finite and below 10^65, so the
