@@ -33,6 +33,19 @@ inline bool IsDigit(unsigned char c, unsigned& digit) {
 
 constexpr std::uint64_t kPowersOfTenInteger[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
+// The value of the first count digits (0 to 8) of a DigitWord's values,
+// whatever its other bytes hold. They are moved to the top bytes (in two
+// shifts, so that none shifts by 64), then merged in pairs, fours and
+// eights: lane i becomes lane i times 10, 100 or 10^4 plus lane i + 1, and no
+// lane reaches its width.
+inline std::uint64_t ValueOfDigits(std::uint64_t values, int count) {
+  int half = 32 - 4 * count;
+  std::uint64_t v = (values << half) << half;
+  v = ((v * (10 << 8 | 1)) >> 8) & 0x00FF00FF00FF00FF;
+  v = ((v * (100 << 16 | 1)) >> 16) & 0x0000FFFF0000FFFF;
+  return (v * (10000ull << 32 | 1)) >> 32;
+}
+
 // The run of digits at p: its first room digits go into m; answers the end
 // of the run. room counts the digits that m can still take exactly; this
 // function alone lowers it, by every digit it takes, also when the run ends
@@ -56,16 +69,7 @@ inline const unsigned char* TakeDigits(const unsigned char* p, std::uint64_t& m,
     DigitWord w = ScanDigitWord(p);
     int n = LeadingDigits(w.marks);
     int take = n < room ? n : room;
-    // The digits taken, moved to the top bytes (in two shifts, so that none
-    // taken shifts by 64), then merged in pairs, fours and eights: lane i
-    // becomes lane i times 10, 100 or 10^4 plus lane i + 1, and no lane
-    // reaches its width.
-    int half = 32 - 4 * take;
-    std::uint64_t v = (w.values << half) << half;
-    v = ((v * (10 << 8 | 1)) >> 8) & 0x00FF00FF00FF00FF;
-    v = ((v * (100 << 16 | 1)) >> 16) & 0x0000FFFF0000FFFF;
-    v = (v * (10000ull << 32 | 1)) >> 32;
-    m = m * kPowersOfTenInteger[take] + v;
+    m = m * kPowersOfTenInteger[take] + ValueOfDigits(w.values, take);
     room -= take;
     p += n;
     if (n != 8) return p;
@@ -115,6 +119,62 @@ inline const unsigned char* TakeDigits(const unsigned char* p, std::uint64_t& m,
   }
   r.stop = p;
   r.exponent = exponent - fractionDigits;
+  return r;
+}
+
+// The numbers people type most: no sign, at most eight digits with or
+// without a point among them, so that the digits lie in one word and the
+// next and take one conversion, and at most a two-digit exponent that leaves
+// E within the first table of powers of ten. ok is false for every other
+// token, which then goes through ParseNumber; the other fields are then
+// unset.
+struct ShortNumber {
+  const unsigned char* stop;
+  std::uint64_t digits;  // every mantissa digit, exactly: below 10^8
+  std::int32_t exponent;  // E = p - f, above -32 and below 32
+  bool ok;
+};
+
+// Bounded like ParseNumber. Where ok, ParseNumber gives the same stop, a
+// leading of digits, the same exponent and no further digits.
+[[gnu::always_inline]] inline ShortNumber ParseShortNumber(const unsigned char* p) {
+  ShortNumber r{nullptr, 0, 0, false};
+  DigitWord w = ScanDigitWord(p);
+  int integerRun = LeadingDigits(w.marks);
+  if (integerRun == 8) return r;
+  p += integerRun;
+  int fractionRun = 0;
+  if (*p == '.') {
+    ++p;
+    DigitWord f = ScanDigitWord(p);
+    fractionRun = LeadingDigits(f.marks);
+    if (integerRun + fractionRun > 8) return r;
+    // The fraction's digits right after the integer part's, in one word.
+    w.values = (w.values & ((std::uint64_t{1} << (8 * integerRun)) - 1)) | (f.values << (8 * integerRun));
+    p += fractionRun;
+  }
+  if (integerRun + fractionRun == 0) return r;
+  r.digits = ValueOfDigits(w.values, integerRun + fractionRun);
+  r.exponent = -fractionRun;
+  if ((*p | 0x20) == 'e') {
+    const unsigned char* q = p + 1;
+    bool exponentNegative = *q == '-';
+    q += exponentNegative || *q == '+';
+    unsigned d;
+    if (!IsDigit(*q, d)) return r;
+    std::int32_t exponent = static_cast<std::int32_t>(d);
+    ++q;
+    if (IsDigit(*q, d)) {
+      exponent = exponent * 10 + static_cast<std::int32_t>(d);
+      ++q;
+      if (IsDigit(*q, d)) return r;
+    }
+    r.exponent += exponentNegative ? -exponent : exponent;
+    if (r.exponent <= -32 || r.exponent >= 32) return r;
+    p = q;
+  }
+  r.stop = p;
+  r.ok = true;
   return r;
 }
 

@@ -37,6 +37,22 @@ TextToRealResult ReadAndConvertToken(TextStream& s, bool& found);
 
 }  // namespace detail
 
+// The usual line's number, taken only where it is a short number (see
+// ParseShortNumber) at the stream's place, with a blank or control byte after
+// it in the buffer. Its value then lies far inside the double range, and the
+// caller may store it without the overflow check. False leaves the stream as
+// it was, for ReadReal.
+[[gnu::always_inline]] inline bool ReadShortReal(TextStream& s, Extended& value) {
+  if (s.state != TextStream::State::Input) [[unlikely]]
+    return false;
+  detail::ShortNumber number = detail::ParseShortNumber(s.buffer + s.pos);
+  const unsigned char* end = s.buffer + s.end;
+  if (!number.ok || number.stop >= end || *number.stop > ' ') return false;
+  s.pos = static_cast<std::int32_t>(number.stop - s.buffer);
+  value = TextToReal(number).value;
+  return true;
+}
+
 // Skips codes 0-32, takes a token of at most 64 bytes and converts it. Sets
 // the I/O result code to 106 for a token that is not a number; raises the
 // overflow fault for a number beyond the extended range. At the end of input

@@ -27,6 +27,13 @@ struct TextToRealResult {
   return {v.value, true, v.overflow};
 }
 
+// A short number (see ParseShortNumber), by the same steps as the first
+// form takes for its parts. Its value is below 10^40, far inside the double
+// range.
+[[gnu::always_inline]] inline TextToRealResult TextToReal(const detail::ShortNumber& number) {
+  return {detail::ScaleMantissa(FromUint64(number.digits), number.exponent), true, false};
+}
+
 // Only the first 64 bytes of a longer text count, as when a stream is read.
 TextToRealResult TextToReal(std::string_view token);
 

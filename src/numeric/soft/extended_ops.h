@@ -24,6 +24,8 @@ inline Extended MulOrDivInRange(Extended a, Extended b, bool divide) {
 }
 inline bool Less(Extended a, Extended b) { return soft::Less(a, b); }
 inline DoubleStore ToDouble(Extended a) { return soft::ToDouble(a); }
+inline double ToDoubleInRange(Extended a) { return soft::ToDouble(a).value; }
 inline DoubleStore AddDoubles(double a, double b) { return soft::AddDoubles(a, b); }
+inline double AddDoublesInRange(double a, double b) { return soft::AddDoubles(a, b).value; }
 
 }  // namespace prumer

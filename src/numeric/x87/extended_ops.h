@@ -169,6 +169,16 @@ inline DoubleStore ToDouble(Extended a) {
   return {static_cast<double>(detail::ToNative(a)), false};
 }
 
+// The caller knows that nothing here can be invalid or overflow: the step
+// runs without a test.
+inline double AddDoublesInRange(double a, double b) {
+  return static_cast<double>(static_cast<long double>(a) + static_cast<long double>(b));
+}
+
+// The caller knows the value finite and below the threshold: nothing to test,
+// and the value goes from the processor's register straight to the double.
+inline double ToDoubleInRange(Extended a) { return static_cast<double>(detail::ToNative(a)); }
+
 // Two doubles widened, added in extended and rounded back: the sum of two
 // finite doubles stays far inside the extended range, so only the store can
 // overflow, and the whole step stays in the processor's registers. An
