@@ -11,20 +11,18 @@ void CollectValues(double& Average, std::int64_t& Count) {
   WriteLineBreak(StdOut);
   IoCheck<struct AfterPrompt>();
 
-  // The count lives in a register; Count gets each new value of it.
-  std::int64_t count = 0;
   Count = 0;
   double Sum = 0.0;
   for (;;) {
     double X;
     Extended shortValue;
-    if (ReadShortReal(StdIn, shortValue)) [[likely]] {
-      // No sign and below 10^40: X is no negative value, and neither its
-      // store nor the sum's can overflow (Sum is never a NaN: it only grows
-      // from +0 by non-negative values).
+    if (ReadShortLine(StdIn, shortValue)) [[likely]] {
+      // The whole line is taken, with no read: the I/O result code is still
+      // 0. No sign and below 10^40: X is no negative value, its store cannot
+      // overflow, and neither can the sum's, since adding so little to a
+      // double rounds back to at most the largest double. Sum is never a
+      // NaN: it grows from +0 by non-negative values.
       X = StoreDoubleInRange(shortValue);
-      DiscardLine(StdIn);
-      IoCheck<struct AfterValueLine>();
       Sum = AddDoublesInRange(Sum, X);
     } else {
       bool foundToken;
@@ -38,9 +36,9 @@ void CollectValues(double& Average, std::int64_t& Count) {
       // Sum and X widened, added in extended, the sum rounded back to double.
       Sum = StoreDouble<struct StoreOfSum>(AddDoubles(Sum, X));
     }
-    Count = ++count;
+    ++Count;
   }
-  if (count != 0) Average = StoreDouble<struct StoreOfAverage>(Div(FromDouble(Sum), FromInt64(count)));
+  if (Count != 0) Average = StoreDouble<struct StoreOfAverage>(Div(FromDouble(Sum), FromInt64(Count)));
 }
 
 }  // namespace prumer

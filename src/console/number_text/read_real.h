@@ -37,18 +37,19 @@ TextToRealResult ReadAndConvertToken(TextStream& s, bool& found);
 
 }  // namespace detail
 
-// The usual line's number, taken only where it is a short number (see
-// ParseShortNumber) at the stream's place, with a blank or control byte after
-// it in the buffer. Its value then lies far inside the double range, and the
-// caller may store it without the overflow check. False leaves the stream as
-// it was, for ReadReal.
-[[gnu::always_inline]] inline bool ReadShortReal(TextStream& s, Extended& value) {
+// The usual line: a short number (see ParseShortNumber) at the stream's
+// place with its LF right after it, both in the buffer. Takes both, as
+// ReadReal and DiscardLine would, without a read or a change to the I/O
+// result code. The value lies far inside the double range, so the caller
+// may store it without the overflow check. False leaves the stream as it
+// was, for ReadReal.
+[[gnu::always_inline]] inline bool ReadShortLine(TextStream& s, Extended& value) {
   if (s.state != TextStream::State::Input) [[unlikely]]
     return false;
   detail::ShortNumber number = detail::ParseShortNumber(s.buffer + s.pos);
-  const unsigned char* end = s.buffer + s.end;
-  if (!number.ok || number.stop >= end || *number.stop > ' ') return false;
-  s.pos = static_cast<std::int32_t>(number.stop - s.buffer);
+  // The 0 kept at the buffer's end is no LF: an LF found is a buffered one.
+  if (!number.ok || *number.stop != '\n') return false;
+  s.pos = static_cast<std::int32_t>(number.stop + 1 - s.buffer);
   value = TextToReal(number).value;
   return true;
 }
