@@ -26,7 +26,8 @@ inline Extended MantissaOf(const NumberParts& r) { return MantissaOf(r.leading, 
 // The first table step of ScaleByPowerOfTen, alone, for |exponent| < 32.
 // With a mantissa below 10^65 it cannot leave the range.
 inline Extended ScaleMantissa(Extended v, std::int32_t exponent) {
-  return MulOrDivInRange(v, PowersOfTenLow[exponent < 0 ? -exponent : exponent], exponent < 0);
+  if (exponent < 0) return DivInRange(v, PowersOfTenLow[-exponent]);
+  return MulInRange(v, PowersOfTenLow[exponent]);
 }
 
 struct NumberValue {

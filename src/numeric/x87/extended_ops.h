@@ -127,10 +127,6 @@ inline Extended MulInRange(Extended a, Extended b) {
 inline Extended DivInRange(Extended a, Extended b) {
   return detail::FromNative(detail::ToNative(a) / detail::ToNative(b));
 }
-inline Extended MulOrDivInRange(Extended a, Extended b, bool divide) {
-  long double x = detail::ToNative(a), y = detail::ToNative(b);
-  return detail::FromNative(divide ? x / y : x * y);
-}
 
 // Comparing a NaN raises invalid (any NaN for the compare GCC emits, a
 // signalling one for clang's); it is unordered, so the answer is known.
