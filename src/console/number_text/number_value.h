@@ -45,7 +45,7 @@ NumberValue ValueOfInGeneral(std::uint64_t leading, const unsigned char* rest, c
 // from the digits to the caller in one chain of the processor's own steps,
 // kept in its registers (a mantissa of at most 19 digits on a path of its
 // own, so that no step of the longer one's loop lies on it).
-inline NumberValue ValueOf(const NumberParts& r) {
+[[gnu::always_inline]] inline NumberValue ValueOf(const NumberParts& r) {
   if (r.exponent > -32 && r.exponent < 32) {
     if (r.rest == nullptr) return {NegateIf(ScaleMantissa(FromUint64(r.leading), r.exponent), r.negative), false};
     return {NegateIf(ScaleMantissa(MantissaOf(r), r.exponent), r.negative), false};

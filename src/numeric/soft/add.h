@@ -40,7 +40,7 @@ inline Extended Add(Extended a, Extended b) {
 
 // Two doubles widened, added in extended and rounded back: the usual pair,
 // normal doubles of one sign, goes straight to the core of the sum.
-inline DoubleStore AddDoubles(double a, double b) {
+[[gnu::always_inline]] inline DoubleStore AddDoubles(double a, double b) {
   Widened wa = Widen(a), wb = Widen(b);
   // (Qualified: the arguments' namespace holds the build's own operations.)
   if (wa.normal && wb.normal && wa.sign == wb.sign) {
