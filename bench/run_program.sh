@@ -1,6 +1,7 @@
 #!/bin/bash
 # Whole-program throughput: prumer (both extended backends) beside the floor
-# that reads of 128 bytes impose and the tools people use instead.
+# that reads of 128 bytes impose, the tools people use instead, and the
+# strongest peer, std::from_chars over 64 KiB read() blocks (double only).
 #   bench/run_program.sh [--lines N] [--runs R] [--x87 DIR] [--soft DIR]
 # Prints the host's cost of one system call, then per input set: the median
 # wall time of R runs with the input in a regular file and coming through a
@@ -27,7 +28,7 @@ cg_lines=$(( lines < 1000000 ? lines : 1000000 ))
 
 build() {  # DIR BACKEND
   cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRUMER_EXTENDED="$2" -DPRUMER_BENCH=ON >/dev/null
-  cmake --build "$1" --target prumer generate_input read_floor fgets_strtod syscall_cost >/dev/null
+  cmake --build "$1" --target prumer generate_input read_floor fgets_strtod from_chars_blocks syscall_cost >/dev/null
 }
 build "$x87" x87
 build "$soft" soft
@@ -110,18 +111,26 @@ for set in typical long; do
     [prumer-x87]="$x87/prumer"
     [prumer-soft]="$soft/prumer"
     [fgets+strtod]="$x87/bench/fgets_strtod"
+    [from_chars]="$x87/bench/from_chars_blocks"
     [mawk]="mawk {s+=\$1}END{print(s/NR)}"
     [datamash]="datamash mean 1"
   )
-  order=(floor prumer-x87 prumer-soft fgets+strtod mawk datamash)
+  order=(floor prumer-x87 prumer-soft from_chars fgets+strtod mawk datamash)
   "$gen" "$set" "$cg_lines" 42 values > "$work/$set.cg.values"
   "$gen" "$set" 1 42 values > "$work/one.values"
+  # The peer is a fair one only if it computes what fgets+strtod computes.
+  peer=$("$x87/bench/from_chars_blocks" < "$work/$set.values")
+  plain=$("$x87/bench/fgets_strtod" < "$work/$set.values")
+  if [ "$peer" != "$plain" ]; then
+    echo "from_chars peer disagrees with fgets+strtod: $peer vs $plain" >&2
+    exit 1
+  fi
   echo
   echo "== $set set ($(( $(stat -c %s "$work/$set.prumer") / 1048576 )) MiB)"
   printf '%-14s %9s %9s %8s %11s %11s %11s\n' program "file s" "pipe s" "x floor" "instr/line" \
     "calls/MiB" "calls/MiB"
   printf '%-14s %9s %9s %8s %11s %11s %11s\n' "" "median" "median" "(file)" "" "file" "pipe"
-  declare -A times=()
+  declare -A times=() ptimes=()
   for name in "${order[@]}"; do
     read -r -a argv <<< "${cmd[$name]}"
     if ! command -v "${argv[0]}" >/dev/null; then
@@ -133,9 +142,10 @@ for set in typical long; do
     t=$(for _ in $(seq "$runs"); do wall file "$input" "${argv[@]}"; done | median)
     tp=$(for _ in $(seq "$runs"); do wall pipe "$input" "${argv[@]}"; done | median)
     times[$name]=$t
+    ptimes[$name]=$tp
     per_line="-"
     case "$name" in
-      prumer-*|floor)
+      prumer-*|floor|from_chars)
         big=$(instructions "$cg" "${argv[@]}")
         small=$(instructions "$one" "${argv[@]}")
         per_line=$(echo "($big - $small) / ($cg_lines - 1)" | bc -l | xargs printf '%.1f')
@@ -151,11 +161,18 @@ for set in typical long; do
       "$pipe_calls"
   done
   echo "(4 system calls per 64 KiB are 64 per MiB)"
+  if [ -n "${times[from_chars]:-}" ]; then
+    for name in prumer-x87 prumer-soft; do
+      printf 'from_chars peer time / %s time: file %s, pipe %s\n' "$name" \
+        "$(echo "${times[from_chars]} / ${times[$name]}" | bc -l | xargs printf '%.2f')" \
+        "$(echo "${ptimes[from_chars]} / ${ptimes[$name]}" | bc -l | xargs printf '%.2f')"
+    done
+  fi
   echo "peak memory (KiB) for 10^3 and $lines lines:"
   for name in prumer-x87 prumer-soft; do
     read -r -a argv <<< "${cmd[$name]}"
     printf '  %-12s %8s %8s\n' "$name" "$(peak_kb "$work/thousand.prumer" "${argv[@]}")" \
       "$(peak_kb "$work/$set.prumer" "${argv[@]}")"
   done
-  unset cmd times
+  unset cmd times ptimes
 done

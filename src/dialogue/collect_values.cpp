@@ -2,7 +2,7 @@
 
 #include "console/number_text/read_real.h"
 #include "console/text_stream.h"
-#include "failure/fp_model.h"
+#include "failure/store_double.h"
 
 namespace prumer {
 
@@ -14,16 +14,28 @@ void CollectValues(double& Average, std::int64_t& Count) {
   Count = 0;
   double Sum = 0.0;
   for (;;) {
-    bool foundToken;
-    double X = StoreDouble<struct StoreOfValue>(ReadReal(StdIn, foundToken));
-    DiscardLine(StdIn);
-    IoCheck<struct AfterValueLine>();
-    // The end of input ends the collection like a negative value: its +0
-    // would otherwise be counted forever. Comparing the double itself is
-    // comparing its exact widening: -0 equals 0, and no NaN can arrive.
-    if (!foundToken || X < 0.0) break;
-    // Sum and X widened, added in extended, the sum rounded back to double.
-    Sum = StoreDouble<struct StoreOfSum>(AddDoubles(Sum, X));
+    double X;
+    Extended shortValue;
+    if (ReadShortLine(StdIn, shortValue)) [[likely]] {
+      // The whole line is taken, with no read: the I/O result code is still
+      // 0. No sign and below 10^40: X is no negative value, its store cannot
+      // overflow, and neither can the sum's, since adding so little to a
+      // double rounds back to at most the largest double. Sum is never a
+      // NaN: it grows from +0 by non-negative values.
+      X = StoreDoubleInRange(shortValue);
+      Sum = AddDoublesInRange(Sum, X);
+    } else {
+      bool foundToken;
+      X = StoreDouble<struct StoreOfValue>(ReadReal(StdIn, foundToken));
+      DiscardLine(StdIn);
+      IoCheck<struct AfterValueLine>();
+      // The end of input ends the collection like a negative value: its +0
+      // would otherwise be counted forever. Comparing the double itself is
+      // comparing its exact widening: -0 equals 0, and no NaN can arrive.
+      if (!foundToken || X < 0.0) break;
+      // Sum and X widened, added in extended, the sum rounded back to double.
+      Sum = StoreDouble<struct StoreOfSum>(AddDoubles(Sum, X));
+    }
     ++Count;
   }
   if (Count != 0) Average = StoreDouble<struct StoreOfAverage>(Div(FromDouble(Sum), FromInt64(Count)));

@@ -13,11 +13,14 @@
 //   Extended AddInRange/MulInRange/DivInRange(Extended, Extended);
 //     the same, for finite operands whose result the caller knows to lie
 //     within the range (and, for a quotient, a divisor that is not zero)
-//   Extended MulOrDivInRange(Extended a, Extended b, bool divide);
-//     a / b when divide is set, else a * b, on the same terms
 //   bool Less(Extended, Extended);                    ordered; -0 equals +0
 //   DoubleStore ToDouble(Extended);
+//   double ToDoubleInRange(Extended);                 the same for a finite value
+//     that the caller knows to lie below the overflow threshold
 //   DoubleStore AddDoubles(double, double);           ToDouble(Add(FromDouble, FromDouble))
+//   double AddDoublesInRange(double, double);         the same where the caller
+//     knows that neither is a NaN, that at most one is an infinity, and that
+//     a finite sum stays below the overflow threshold
 // None of them raises a floating-point fault under the run's control word:
 // an invalid operation gives a NaN.
 #include "extended_ops.h"

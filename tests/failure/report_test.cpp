@@ -9,7 +9,7 @@
 #include "console/console_hooks.h"
 #include "console/io_result.h"
 #include "console/text_stream.h"
-#include "failure/fp_model.h"
+#include "failure/store_double.h"
 #include "failure/hooks.h"
 #include "failure/io_messages.h"
 #include "failure/report.h"

@@ -1,9 +1,12 @@
-// Reading one real number from a text stream.
+// Reading one real number from a text stream: finding its token, then
+// TextToReal.
 #pragma once
 
+#include <cstdint>
+
 #include "console/io_result.h"
-#include "console/number_text/number_syntax.h"
 #include "console/number_text/text_to_real.h"
+#include "console/number_text/word_scans.h"
 #include "console/text_stream.h"
 #include "numeric/extended.h"
 
@@ -11,64 +14,66 @@ namespace prumer {
 
 namespace detail {
 
-static_assert(sizeof(TextStream::buffer) >= kStreamCarry + kStreamBufferSize + 1 + kSyntaxReadAhead,
-              "the grammar pass reads ahead of the 0 after the buffered input");
-
-static_assert(kStreamCarry >= kMaxTokenLength, "a refill keeps a token cut by the end of the buffer");
-
 // The usual token: a number already in the buffer, with a blank or control
-// byte after it there. It is taken where it lies, and the stream moves past
-// it; false leaves the stream as it was.
-inline bool TakeSyntaxInBuffer(TextStream& s, NumberSyntax& syntax) {
+// byte after it there. It is converted where it lies, and the stream moves
+// past it; false leaves the stream as it was.
+[[gnu::always_inline]] inline bool TakeNumberInBuffer(TextStream& s, TextToRealResult& result) {
   const unsigned char* p = s.buffer + s.pos;
   const unsigned char* end = s.buffer + s.end;
   while (*p <= ' ' && p < end && *p != kEndOfInputByte) ++p;
-  syntax = ReadNumberSyntax(p);  // bounded by the 0 kept after the buffered input
-  if (!syntax.ok || syntax.stop >= end || *syntax.stop > ' ' || syntax.stop - p > kMaxTokenLength) return false;
-  s.pos = static_cast<std::int32_t>(syntax.stop - s.buffer);
+  NumberParts parts = ParseNumber(p);  // bounded by the 0 kept after the buffered input
+  if (!parts.ok || parts.stop >= end || *parts.stop > ' ' || parts.stop - p > kMaxTokenLength) return false;
+  s.pos = static_cast<std::int32_t>(parts.stop - s.buffer);
+  result = TextToReal(parts, parts.stop);
   return true;
 }
 
-struct TokenSyntax {
-  NumberSyntax syntax;
-  bool found;  // false: the input ended before any token
-};
-
 // Every other token: the first of the run (the stream not yet open), one
 // that reaches past the buffered bytes, one that is not a number, one longer
-// than 64 bytes. token holds the bytes of one cut at 64.
-TokenSyntax ReadTokenSyntax(TextStream& s, unsigned char (&token)[kTokenBytes]);
+// than 64 bytes. found is false when the input ends before any token.
+TextToRealResult ReadAndConvertToken(TextStream& s, bool& found);
 
 [[noreturn]] void RaiseReadOverflow();
 
 }  // namespace detail
 
+// The usual line: a short number (see ParseShortNumber) at the stream's
+// place with its LF right after it, both in the buffer. Takes both, as
+// ReadReal and DiscardLine would, without a read or a change to the I/O
+// result code. The value lies far inside the double range, so the caller
+// may store it without the overflow check. False leaves the stream as it
+// was, for ReadReal.
+[[gnu::always_inline]] inline bool ReadShortLine(TextStream& s, Extended& value) {
+  if (s.state != TextStream::State::Input) [[unlikely]]
+    return false;
+  detail::ShortNumber number = detail::ParseShortNumber(s.buffer + s.pos);
+  // The 0 kept at the buffer's end is no LF: an LF found is a buffered one.
+  if (!number.ok || *number.stop != '\n') return false;
+  s.pos = static_cast<std::int32_t>(number.stop + 1 - s.buffer);
+  value = TextToReal(number).value;
+  return true;
+}
+
 // Skips codes 0-32, takes a token of at most 64 bytes and converts it. Sets
 // the I/O result code to 106 for a token that is not a number; raises the
 // overflow fault for a number beyond the extended range. At the end of input
-// before any token the result is +0 and foundToken is false. Whatever path
-// the token's bytes take, it is converted here, once: inline, so that in the
-// usual case its value stays in the processor's registers for the caller.
+// before any token the result is +0 and foundToken is false.
 [[gnu::always_inline]] inline Extended ReadReal(TextStream& s, bool& foundToken) {
-  unsigned char token[detail::kTokenBytes];
-  detail::NumberSyntax syntax;
+  TextToRealResult r;
   foundToken = true;
-  if (s.state != TextStream::State::Input || !detail::TakeSyntaxInBuffer(s, syntax)) [[unlikely]] {
-    detail::TokenSyntax t = detail::ReadTokenSyntax(s, token);
-    foundToken = t.found;
-    if (!t.found) return FromUint64(0);
-    syntax = t.syntax;
+  if (s.state != TextStream::State::Input || !detail::TakeNumberInBuffer(s, r)) [[unlikely]] {
+    r = detail::ReadAndConvertToken(s, foundToken);
+    if (!foundToken) return FromUint64(0);
   }
-  if (!syntax.ok) [[unlikely]] {
+  if (!r.ok) [[unlikely]] {
     // The digits before the failing byte: finite and below 10^65, so the
     // caller can store them before its check ends the run.
     SetIoResult(kInvalidNumericInput);
-    return detail::MantissaOf(syntax);
+    return r.value;
   }
-  detail::NumberValue v = detail::ValueOf(syntax);
-  if (v.overflow) [[unlikely]]
+  if (r.overflow) [[unlikely]]
     detail::RaiseReadOverflow();
-  return v.value;
+  return r.value;
 }
 
 }  // namespace prumer

@@ -1,8 +1,9 @@
-// Addition of software extended values: magnitudes added or subtracted.
+// Addition of software extended values, every pair of operands: magnitudes
+// added or subtracted (add.h has the inline part).
+#include "numeric/soft/add.h"
+
 #include <utility>
 
-#include "numeric/soft/soft_extended.h"
-#include "numeric/soft/unpack.h"
 #include "numeric/soft/wide_math.h"
 
 namespace prumer::soft {

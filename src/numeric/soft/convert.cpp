@@ -1,8 +1,10 @@
-// Software extended: widening from double, rounding into double, comparison.
+// Widening a double to a software extended and rounding one into a double:
+// the special values and the ends of the range (convert.h has the inline part).
+#include "numeric/soft/convert.h"
+
 #include <bit>
 #include <limits>
 
-#include "numeric/soft/soft_extended.h"
 #include "numeric/soft/unpack.h"
 #include "numeric/soft/wide_math.h"
 
@@ -32,20 +34,6 @@ DoubleStore ToDoubleGeneral(Extended a) {
   if (IsZero(a)) return {sign ? -0.0 : 0.0, false};
   Unpacked u = UnpackNormalised(a);
   return RoundPackDouble(sign, u.exp, u.sig);
-}
-
-bool Less(Extended a, Extended b) {
-  if (IsNaN(a) || IsNaN(b)) return false;
-  bool zeroA = IsZero(a), zeroB = IsZero(b);
-  if (zeroA && zeroB) return false;  // -0 equals +0
-  bool negativeA = SignBit(a) && !zeroA, negativeB = SignBit(b) && !zeroB;
-  if (negativeA != negativeB) return negativeA;
-  // Magnitudes order as (exponent field, significand): a denormal's field is
-  // 0 and its significand below 2^63, below every normal.
-  int expA = ExponentField(a), expB = ExponentField(b);
-  bool magnitudeLess = expA != expB ? expA < expB : a.sig < b.sig;
-  bool magnitudeEqual = expA == expB && a.sig == b.sig;
-  return !magnitudeEqual && (negativeA ? !magnitudeLess : magnitudeLess);
 }
 
 }  // namespace prumer::soft

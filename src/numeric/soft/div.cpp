@@ -1,5 +1,7 @@
-// Division of software extended values: a 64-bit quotient and a sticky rest, then one rounding.
-#include "numeric/soft/soft_extended.h"
+// Division of software extended values, every pair of operands: a 64-bit
+// quotient and a sticky rest, then one rounding (div.h has the inline part).
+#include "numeric/soft/div.h"
+
 #include "numeric/soft/unpack.h"
 
 namespace prumer::soft {

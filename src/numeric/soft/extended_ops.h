@@ -19,11 +19,10 @@ inline Extended Div(Extended a, Extended b) { return soft::Div(a, b); }
 inline Extended AddInRange(Extended a, Extended b) { return soft::Add(a, b); }
 inline Extended MulInRange(Extended a, Extended b) { return soft::Mul(a, b); }
 inline Extended DivInRange(Extended a, Extended b) { return soft::Div(a, b); }
-inline Extended MulOrDivInRange(Extended a, Extended b, bool divide) {
-  return divide ? soft::Div(a, b) : soft::Mul(a, b);
-}
 inline bool Less(Extended a, Extended b) { return soft::Less(a, b); }
 inline DoubleStore ToDouble(Extended a) { return soft::ToDouble(a); }
+inline double ToDoubleInRange(Extended a) { return soft::ToDouble(a).value; }
 inline DoubleStore AddDoubles(double a, double b) { return soft::AddDoubles(a, b); }
+inline double AddDoublesInRange(double a, double b) { return soft::AddDoubles(a, b).value; }
 
 }  // namespace prumer

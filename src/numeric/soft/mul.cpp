@@ -1,5 +1,7 @@
-// Multiplication of software extended values: 64x64 -> 128 bits, then one rounding.
-#include "numeric/soft/soft_extended.h"
+// Multiplication of software extended values, every pair of operands:
+// 64x64 -> 128 bits, then one rounding (mul.h has the inline part).
+#include "numeric/soft/mul.h"
+
 #include "numeric/soft/unpack.h"
 
 namespace prumer::soft {

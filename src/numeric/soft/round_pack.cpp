@@ -2,7 +2,8 @@
 // of the extended range, and into double.
 #include <bit>
 
-#include "numeric/soft/soft_extended.h"
+#include "numeric/soft/convert.h"
+#include "numeric/soft/round_pack.h"
 #include "numeric/soft/wide_math.h"
 
 namespace prumer::soft {

@@ -1,7 +1,7 @@
 // Unpacking an extended operand into sign, exponent and a normalised significand.
 #pragma once
 
-#include "numeric/soft/soft_extended.h"
+#include "numeric/soft/round_pack.h"
 #include "numeric/soft/wide_math.h"
 
 namespace prumer::soft {

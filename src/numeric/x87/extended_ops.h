@@ -127,10 +127,6 @@ inline Extended MulInRange(Extended a, Extended b) {
 inline Extended DivInRange(Extended a, Extended b) {
   return detail::FromNative(detail::ToNative(a) / detail::ToNative(b));
 }
-inline Extended MulOrDivInRange(Extended a, Extended b, bool divide) {
-  long double x = detail::ToNative(a), y = detail::ToNative(b);
-  return detail::FromNative(divide ? x / y : x * y);
-}
 
 // Comparing a NaN raises invalid (any NaN for the compare GCC emits, a
 // signalling one for clang's); it is unordered, so the answer is known.
@@ -168,6 +164,16 @@ inline DoubleStore ToDouble(Extended a) {
   }
   return {static_cast<double>(detail::ToNative(a)), false};
 }
+
+// The caller knows that nothing here can be invalid or overflow: the step
+// runs without a test.
+inline double AddDoublesInRange(double a, double b) {
+  return static_cast<double>(static_cast<long double>(a) + static_cast<long double>(b));
+}
+
+// The caller knows the value finite and below the threshold: nothing to test,
+// and the value goes from the processor's register straight to the double.
+inline double ToDoubleInRange(Extended a) { return static_cast<double>(detail::ToNative(a)); }
 
 // Two doubles widened, added in extended and rounded back: the sum of two
 // finite doubles stays far inside the extended range, so only the store can
