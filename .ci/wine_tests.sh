@@ -2,8 +2,11 @@
 # Runs a Windows build's tests under Wine, trying again only what Wine
 # itself failed to start.
 #
-#   .ci/wine_tests.sh ctest WINDOWS_BUILD_DIR
+#   .ci/wine_tests.sh unit LOADER WINDOWS_BUILD_DIR
 #   .ci/wine_tests.sh e2e NATIVE_BUILD_DIR WINDOWS_BUILD_DIR
+#
+# The unit tests run as one Wine process: starting Wine costs a second or
+# more, and once per test (as ctest would) that was most of the stage.
 #
 # Wine on a fresh prefix now and then cannot start a program at all: its
 # loader, its server or the prefix is not ready, and it says so on standard
@@ -15,67 +18,57 @@ set -uo pipefail
 # What Wine prints when a program could not be started: as a line of its
 # own, or quoted in a test's message about what the program wrote.
 wine_says='(wine: (could not load|cannot find|failed to|could not exec|chdir to|a wine server seems)|wine client error|wineserver: )'
-wine_start_failure="^$wine_says"
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-case "$1" in
-  ctest)
-    dir=$2
-    ctest --test-dir "$dir" --output-on-failure -j2 2>&1 | tee "$log"
-    [ "${PIPESTATUS[0]}" -eq 0 ] && exit 0
-    failed="$dir/Testing/Temporary/LastTestsFailed.log"
-    if [ ! -s "$failed" ]; then
-      # No test ran: a test list that could not be made, which is a start
-      # of the test program too.
-      if grep -Eq "$wine_start_failure" "$log"; then
-        echo "=== Wine could not start the test program; one more try of the whole run"
-        exec ctest --test-dir "$dir" --output-on-failure -j2
-      fi
-      exit 1
+# Runs a test program (the command in "$@") and, where it failed, tries
+# again the tests that Wine could not start: the whole program when none of
+# its tests ran, else those whose messages show a Wine start-up failure.
+run_gtest() {
+  "$@" 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] && return 0
+  if ! grep -q '^\[ RUN      \] ' "$log"; then
+    if grep -Eq "^$wine_says" "$log"; then
+      echo "=== Wine could not start the test program; one more try of the whole run"
+      "$@"
+      return
     fi
-    # Each failed test: whether its output is a start-up failure of Wine's
-    # (a Wine start-up line, and no test of the program ever ran).
-    verdicts=$(awk -v pattern="$wine_start_failure" '
-      /^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[0-9]+\/[0-9]+ Test: /, "", name); started = 0; wine = 0; next }
-      /^\[ RUN      \]/ { started = 1 }
-      $0 ~ pattern { wine = 1 }
-      /^Test Failed\./ { print name, (wine && !started) ? "wine" : "test" }
-    ' "$dir/Testing/Temporary/LastTest.log")
-    if [ -z "$verdicts" ] || grep -q ' test$' <<<"$verdicts"; then
-      echo "=== failed on their own account:"
-      grep ' test$' <<<"$verdicts" | sed 's/ test$//'
-      exit 1
-    fi
-    names=$(sed 's/ wine$//; s/[].[\\*^$+?(){}|]/\\&/g' <<<"$verdicts" | paste -sd'|')
-    echo "=== Wine could not start these; one more try:"
-    sed 's/ wine$//' <<<"$verdicts"
-    exec ctest --test-dir "$dir" --output-on-failure -R "^($names)\$"
+    return 1
+  fi
+  local verdicts
+  verdicts=$(awk -v pattern="(^|\")$wine_says" '
+    /^\[ RUN      \] / { name = $4; wine = 0; next }
+    $0 ~ pattern { wine = 1 }
+    /^\[  FAILED  \] / && ($4 == name || $4 == name ",") { print name, wine ? "wine" : "test"; name = "" }
+  ' "$log")
+  if [ -z "$verdicts" ]; then
+    echo "=== the test program failed without naming a failed test (a crash or a time-out)"
+    return 1
+  fi
+  if grep -q ' test$' <<<"$verdicts"; then
+    echo "=== failed on their own account:"
+    grep ' test$' <<<"$verdicts" | sed 's/ test$//'
+    return 1
+  fi
+  echo "=== Wine could not start the program in these; one more try:"
+  sed 's/ wine$//' <<<"$verdicts"
+  "$@" --gtest_filter="$(sed 's/ wine$//' <<<"$verdicts" | paste -sd:)"
+}
+
+case "${1:-}" in
+  unit)
+    loader=$2 dir=$3
+    run_gtest "$loader" "$dir/tests/prumer_unit_tests.exe" || exit 1
+    # The one native test of the build: its test names.
+    ctest --test-dir "$dir" --output-on-failure -R '^TestNames\.'
     ;;
   e2e)
     native=$2 windows=$3
-    "$(dirname "$0")/../tests/e2e/run_windows.sh" "$native" "$windows" 2>&1 | tee "$log"
-    [ "${PIPESTATUS[0]}" -eq 0 ] && exit 0
-    # The runner is native; a program that Wine could not start shows in the
-    # failed test's messages, which print what the program wrote.
-    verdicts=$(awk -v pattern="(^|\")$wine_says" '
-      /^\[ RUN      \] / { name = $4; wine = 0; next }
-      $0 ~ pattern { wine = 1 }
-      /^\[  FAILED  \] / && ($4 == name || $4 == name ",") { print name, wine ? "wine" : "test"; name = "" }
-    ' "$log")
-    if [ -z "$verdicts" ] || grep -q ' test$' <<<"$verdicts"; then
-      echo "=== failed on their own account:"
-      grep ' test$' <<<"$verdicts" | sed 's/ test$//'
-      exit 1
-    fi
-    echo "=== Wine could not start the program in these; one more try:"
-    sed 's/ wine$//' <<<"$verdicts"
-    exec "$(dirname "$0")/../tests/e2e/run_windows.sh" "$native" "$windows" \
-      --gtest_filter="$(sed 's/ wine$//' <<<"$verdicts" | paste -sd:)"
+    run_gtest "$(dirname "$0")/../tests/e2e/run_windows.sh" "$native" "$windows"
     ;;
   *)
-    echo "usage: $0 ctest WINDOWS_BUILD_DIR | e2e NATIVE_BUILD_DIR WINDOWS_BUILD_DIR" >&2
+    echo "usage: $0 unit LOADER WINDOWS_BUILD_DIR | e2e NATIVE_BUILD_DIR WINDOWS_BUILD_DIR" >&2
     exit 2
     ;;
 esac
