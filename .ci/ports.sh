@@ -129,13 +129,13 @@ for port in "${ports[@]}"; do
   fi
   $ok && { nice -n 10 cmake --build "$dir" -j2 || ok=false; }
   if $ok; then
-    nice -n 10 ctest --test-dir "$dir" --output-on-failure -j2 2>&1 | tee "$log"
+    nice -n 10 .ci/emulated_tests.sh "$dir" 2>&1 | tee "$log"
     [ "${PIPESTATUS[0]}" -eq 0 ] || ok=false
   fi
-  summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1)
-  run[$port]=$(sed -nE 's/.* out of ([0-9]+).*/\1/p' <<<"$summary")
-  failed[$port]=$(sed -nE 's/.*, ([0-9]+) tests failed.*/\1/p' <<<"$summary")
-  skipped[$port]=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$log")
+  summary=$(grep -E "^=== $dir: " "$log" | tail -n 1)
+  run[$port]=$(sed -nE 's/.*: ([0-9?]+) tests run.*/\1/p' <<<"$summary")
+  failed[$port]=$(sed -nE 's/.*, ([0-9?]+) failed.*/\1/p' <<<"$summary")
+  skipped[$port]=$(sed -nE 's/.*, ([0-9]+) skipped.*/\1/p' <<<"$summary")
   rm -f "$log"
   if $ok && [[ $packaged == *" $port "* ]]; then
     echo "--- $port package"
