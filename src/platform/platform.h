@@ -9,7 +9,15 @@ using Handle = std::intptr_t;
 
 enum class StdHandleId { Input, Output, Error };
 
-enum class HandleKind { CharDevice, Other, Unknown };
+// What a handle is: the one list for the console streams and the
+// read-ahead of standard input alike.
+enum class HandleKind {
+  CharDevice,  // a terminal or another character device
+  File,        // a regular (disk) file
+  Pipe,        // a pipe or FIFO
+  Other,       // any other kind the system names
+  Unknown,     // the system cannot tell
+};
 
 struct ReadOutcome {
   std::int32_t count;  // bytes that arrived; 0 is the end of input

@@ -34,17 +34,16 @@ constexpr std::int32_t kReadAheadBlock = 65536;
 // The system calls the read-ahead makes on its handle.
 class ReadAheadSystem {
  public:
-  // File: a regular file whose position can be set back. Pipe: a pipe whose
-  // content can be copied without taking it out.
-  enum class Kind { File, Pipe, Other };
-
   struct Peek {
     enum class Status { Copied, NotNow, Refused };
     Status status;
     std::int32_t count;  // Copied: the bytes copied; 0 when the pipe is empty and its writer gone
   };
 
-  virtual Kind KindOf(Handle handle) = 0;
+  // The handle's kind as reading ahead sees it: File only for a regular
+  // file whose position can be set back, Pipe only for a pipe whose content
+  // can be copied without taking it out. Any other kind is read plainly.
+  virtual HandleKind KindOf(Handle handle) = 0;
   // A plain read; what it returns is gone from the input.
   virtual ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) = 0;
   // Pipe: copies up to size bytes from the front of the pipe and leaves them
@@ -87,15 +86,17 @@ class ReadAhead {
   void Settle();
 
  private:
-  enum class Mode : std::uint8_t { Unknown, File, Pipe, Plain };
-
   bool Refill(void* buffer, std::int32_t size, ReadOutcome& direct);
   void ConsumeHandedOut();
 
   ReadAheadSystem* system_;
   Handle handle_;
   std::int32_t blockSize_;
-  Mode mode_ = Mode::Unknown;
+  HandleKind kind_ = HandleKind::Unknown;  // until the first read asks
+  // From now on every request is a plain read: the kind is not read ahead,
+  // or reading ahead was given up (another reader, a failed block read,
+  // copies refused).
+  bool readsPlainly_ = false;
   // block_[pos_, end_) is read ahead and not yet handed out.
   std::int32_t pos_ = 0;
   std::int32_t end_ = 0;

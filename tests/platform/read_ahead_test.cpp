@@ -228,6 +228,22 @@ TEST(ReadAheadCalls, AreAFewPerBlock) {
   }
 }
 
+// A handle of any kind that is not read ahead (a terminal, a socket, one
+// whose kind cannot be told): its kind is asked once, then each request is
+// one plain read, and the end gives nothing back.
+TEST(ReadAheadKinds, OthersThanFileAndPipeAreReadPlainly) {
+  for (bool pipe : {false, true}) {
+    for (HandleKind kind : {HandleKind::CharDevice, HandleKind::Other, HandleKind::Unknown}) {
+      InputScript script = With(pipe ? Pipe(10000) : File(10000), [&](InputScript& s) { s.kind = kind; });
+      Comparison r = CompareWithPlainReads(script, Requests(100));
+      std::string label = std::string(pipe ? "pipe" : "file") + " told as " + std::to_string(static_cast<int>(kind));
+      EXPECT_TRUE(r.readAhead == r.plain) << label;
+      EXPECT_EQ(r.readAheadPosition, r.plainPosition) << label;
+      EXPECT_EQ(r.readAheadCalls, r.plainCalls + 2) << label;  // the kind asked once
+    }
+  }
+}
+
 // Another reader of the same open file or pipe moves its position, or takes
 // bytes, while the read-ahead holds a block: at its next refill it reads
 // plainly from where the input then stands, one call a request.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ inline std::string PseudoRandomBytes(std::size_t n, std::uint32_t seed) {
 
 struct InputScript {
   bool pipe = false;
+  // What the kind is told as, when not the File or Pipe that pipe says.
+  std::optional<HandleKind> kind;
   std::string content;
   // Before request t: a file's size, or what the pipe's writer has written
   // so far, is reachable[t] (the last entry holds on; none: the whole
@@ -69,7 +72,7 @@ class ScriptedInput final : public ReadAheadSystem {
   std::function<void()> onSignal;
   int moments = 0;
 
-  Kind KindOf(Handle handle) override;
+  HandleKind KindOf(Handle handle) override;
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
@@ -80,7 +83,7 @@ class ScriptedInput final : public ReadAheadSystem {
 
  private:
   void Moment();
-  Kind DoKindOf();
+  HandleKind DoKindOf();
   ReadOutcome DoRead(void* buffer, std::int32_t size);
   Peek DoPeekPipe(void* buffer, std::int32_t size);
 

@@ -181,7 +181,10 @@ class PosixPlatform final : public Platform {
   HandleKind GetFileType(Handle handle) override {
     struct stat st;
     if (fstat(static_cast<int>(handle), &st) != 0) return HandleKind::Unknown;
-    return S_ISCHR(st.st_mode) ? HandleKind::CharDevice : HandleKind::Other;
+    if (S_ISCHR(st.st_mode)) return HandleKind::CharDevice;
+    if (S_ISREG(st.st_mode)) return HandleKind::File;
+    if (S_ISFIFO(st.st_mode)) return HandleKind::Pipe;
+    return HandleKind::Other;
   }
 
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override {

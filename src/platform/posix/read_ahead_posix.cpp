@@ -78,13 +78,13 @@ PosixReadAheadSystem::~PosixReadAheadSystem() {
   }
 }
 
-ReadAheadSystem::Kind PosixReadAheadSystem::KindOf(Handle handle) {
+HandleKind PosixReadAheadSystem::KindOf(Handle handle) {
   int fd = static_cast<int>(handle);
   struct stat st;
-  if (fstat(fd, &st) != 0) return Kind::Other;
+  if (fstat(fd, &st) != 0) return HandleKind::Unknown;
   if (S_ISREG(st.st_mode) && lseek(fd, 0, SEEK_CUR) >= 0) {
     SettleOnEndingSignals();
-    return Kind::File;
+    return HandleKind::File;
   }
 #if defined(__linux__)
   // A pipe in packet mode (made with O_DIRECT) gives a read one packet and
@@ -92,10 +92,10 @@ ReadAheadSystem::Kind PosixReadAheadSystem::KindOf(Handle handle) {
   if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_DIRECT) == 0 &&
       (copy_[0] >= 0 || pipe2(copy_, O_CLOEXEC | O_NONBLOCK) == 0)) {
     SettleOnEndingSignals();
-    return Kind::Pipe;
+    return HandleKind::Pipe;
   }
 #endif
-  return Kind::Other;
+  return HandleKind::Other;
 }
 
 ReadOutcome PosixReadAheadSystem::Read(Handle handle, void* buffer, std::int32_t size) {

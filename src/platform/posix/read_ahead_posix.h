@@ -21,7 +21,7 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
   PosixReadAheadSystem& operator=(const PosixReadAheadSystem&) = delete;
   ~PosixReadAheadSystem();
 
-  Kind KindOf(Handle handle) override;
+  HandleKind KindOf(Handle handle) override;
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;

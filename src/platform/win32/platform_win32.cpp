@@ -46,6 +46,8 @@ class Win32Platform final : public Platform {
   HandleKind GetFileType(Handle handle) override {
     switch (::GetFileType(reinterpret_cast<HANDLE>(handle))) {
       case FILE_TYPE_CHAR: return HandleKind::CharDevice;
+      case FILE_TYPE_DISK: return HandleKind::File;
+      case FILE_TYPE_PIPE: return HandleKind::Pipe;
       case FILE_TYPE_UNKNOWN: return HandleKind::Unknown;
       default: return HandleKind::Other;
     }

@@ -16,15 +16,15 @@ ReadOutcome ReadHandle(Handle handle, void* buffer, std::int32_t size) {
   return {0, static_cast<std::int32_t>(error), error == ERROR_BROKEN_PIPE};
 }
 
-ReadAheadSystem::Kind Win32ReadAheadSystem::KindOf(Handle handle) {
+HandleKind Win32ReadAheadSystem::KindOf(Handle handle) {
   HANDLE h = reinterpret_cast<HANDLE>(handle);
   switch (::GetFileType(h)) {
     case FILE_TYPE_DISK: {
       LARGE_INTEGER zero{}, position;
-      return ::SetFilePointerEx(h, zero, &position, FILE_CURRENT) ? Kind::File : Kind::Other;
+      return ::SetFilePointerEx(h, zero, &position, FILE_CURRENT) ? HandleKind::File : HandleKind::Other;
     }
-    case FILE_TYPE_PIPE: return Kind::Pipe;
-    default: return Kind::Other;
+    case FILE_TYPE_PIPE: return HandleKind::Pipe;
+    default: return HandleKind::Other;
   }
 }
 

@@ -15,7 +15,7 @@ ReadOutcome ReadHandle(Handle handle, void* buffer, std::int32_t size);
 // pipe is looked into with PeekNamedPipe, which leaves its content in place.
 class Win32ReadAheadSystem final : public ReadAheadSystem {
  public:
-  Kind KindOf(Handle handle) override;
+  HandleKind KindOf(Handle handle) override;
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
