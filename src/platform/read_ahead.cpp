@@ -23,7 +23,7 @@ ReadOutcome ReadAhead::Read(void* buffer, std::int32_t size) {
   }
   std::int32_t n = std::min(size, end_ - pos_);
   std::memcpy(buffer, block_ + pos_, static_cast<std::size_t>(n));
-  // One store each: a settling signal finds this request not made, or made.
+  // One store each: a signal that gives back finds this request not made, or made.
   pos_ += n;
   if (kind_ == HandleKind::Pipe) unconsumed_ += n;
   return {n, 0, false};
@@ -34,7 +34,7 @@ ReadOutcome ReadAhead::Read(void* buffer, std::int32_t size) {
 bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
   if (kind_ == HandleKind::File) {
     // A regular file's read does not wait for a writer, so the block and
-    // the file's position change together, out of a settling signal's way.
+    // the file's position change together, out of the way of a signal that gives back.
     system_->HoldEndings();
     // A position that is not where the last block left it shows another
     // reader of the same open file: plain reads from where it stands.
@@ -99,7 +99,7 @@ void ReadAhead::ConsumeHandedOut() {
   if (taken != handedOut) readsPlainly_ = true;
 }
 
-void ReadAhead::Settle() {
+void ReadAhead::GiveBackUnused() {
   // Nothing read ahead.
   if (readsPlainly_ || (kind_ != HandleKind::File && kind_ != HandleKind::Pipe)) return;
   system_->HoldEndings();

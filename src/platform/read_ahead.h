@@ -8,9 +8,9 @@
 //   ahead are handed out as they were when read (a file that only grows is
 //   followed exactly);
 // - a process killed by SIGKILL, or by a signal of another process that
-//   ends it without running any handler, never settles: a file is left up
+//   ends it without running any handler, gives nothing back: a file is left up
 //   to one block further on, a pipe holds what was handed out since the
-//   last copy (the POSIX build settles on every other ending signal; the
+//   last copy (the POSIX build gives back on every other ending signal; the
 //   Windows build on none);
 // - a pipe whose writer alone is in packet mode: a copy that is one packet
 //   and then a packet of one byte does not show the packets, and is handed
@@ -60,7 +60,7 @@ class ReadAheadSystem {
   // bytes (another reader took some) it may take none. handedOut may be
   // overwritten. How many it took: fewer than count shows the other reader.
   virtual std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) = 0;
-  // Between the two, a signal that would settle the input waits: what the
+  // Between the two, a signal that would give back the input waits: what the
   // read-ahead gives back and the input's own position change together.
   // Never held across a call that may wait for the input's writer.
   virtual void HoldEndings() {}
@@ -83,7 +83,7 @@ class ReadAhead {
   // Gives back what was read ahead and not handed out. Reading may go on
   // after it. Safe in a signal handler that interrupts Read: the state it
   // reads changes by single stores, or while endings are held.
-  void Settle();
+  void GiveBackUnused();
 
  private:
   bool Refill(void* buffer, std::int32_t size, ReadOutcome& direct);

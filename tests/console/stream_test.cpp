@@ -277,9 +277,11 @@ TEST(OutputStream, TextLongerThanItsFieldIsWrittenWhole) {
   EXPECT_EQ(fake->Written(StdHandleId::Output), "123456");
 }
 
-TEST(EndRun, WritesOutTheOutputStreamsAndExitsWithTheCode) {
+TEST(EndRun, WritesOutTheOutputStreamsGivesBackTheInputAndExitsWithTheCode) {
   FakePlatformScope fake;
   WriteText(StdOut, u"pending");
+  int givenBackAtWrite = -1;
+  fake->onWrite = [&](Handle) { givenBackAtWrite = fake->givenBack; };
   try {
     EndRun(3);
     FAIL() << "EndRun returned";
@@ -288,6 +290,9 @@ TEST(EndRun, WritesOutTheOutputStreamsAndExitsWithTheCode) {
   }
   EXPECT_EQ(fake->Written(StdHandleId::Output), "pending");
   EXPECT_EQ(fake->Written(StdHandleId::Error), "");  // never opened, left alone
+  // Once, after the output and before the process ends.
+  EXPECT_EQ(givenBackAtWrite, 0);
+  EXPECT_EQ(fake->givenBack, 1);
 }
 
 TEST(IoCheck, ReturnsQuietlyOnZeroAndEndsTheRunOtherwise) {

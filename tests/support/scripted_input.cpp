@@ -164,7 +164,7 @@ Comparison CompareWithPlainReads(const InputScript& script, const std::vector<st
     c.plain.push_back(answer(plain.Read(0, buffer.data(), sizes[i])));
     if (c.plain.back().count == 0 && c.plain.back().error == 0) break;  // the end of input is for good
   }
-  readAhead->Settle();
+  readAhead->GiveBackUnused();
   c.readAheadPosition = ahead.Position();
   c.plainPosition = plain.Position();
   c.readAheadCalls = ahead.calls;

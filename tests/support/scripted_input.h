@@ -64,7 +64,7 @@ class ScriptedInput final : public ReadAheadSystem {
   // copy in two parts), taking from it four, holding or releasing endings one.
   int calls = 0;
 
-  // A signal that settles the input arrives at one moment: moment 2k is
+  // A signal that gives back the input arrives at one moment: moment 2k is
   // just before system call k (from 0), 2k + 1 just after its effect, before
   // the read-ahead sees its result. While endings are held it waits, as a
   // blocked signal does. onSignal is its handler; moments counts them all.
@@ -112,14 +112,14 @@ struct Answer {
 struct Comparison {
   std::vector<Answer> readAhead;
   std::vector<Answer> plain;
-  std::size_t readAheadPosition;  // after the settling at the end
+  std::size_t readAheadPosition;  // after the giving back at the end
   std::size_t plainPosition;
   int readAheadCalls;
   int plainCalls;
 };
 
 // Makes the requests of these sizes (up to an end-of-input answer, as the
-// stream does), settles, and reports both ways.
+// stream does), gives back the unused input, and reports both ways.
 Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes,
                                  std::int32_t blockSize = kReadAheadBlock);
 

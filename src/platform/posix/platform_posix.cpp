@@ -288,17 +288,16 @@ class PosixPlatform final : public Platform {
     for (int s : {SIGFPE, SIGSEGV, SIGBUS, SIGILL}) sigaction(s, &action, nullptr);
   }
 
-  [[noreturn]] void ExitProcess(int code) override {
-    SettleStandardInput();
-    _exit(code);
-  }
+  void GiveBackUnused() override { GiveBackUnusedInput(); }
+
+  [[noreturn]] void ExitProcess(int code) override { _exit(code); }
 };
+
+// In static storage from the start: a signal handler reaches it.
+constinit PosixPlatform platform;
 
 }  // namespace
 
-Platform& NativePlatform() {
-  static PosixPlatform platform;
-  return platform;
-}
+Platform& NativePlatform() { return platform; }
 
 }  // namespace prumer

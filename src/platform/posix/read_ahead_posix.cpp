@@ -32,8 +32,8 @@ constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTRAP,   SIGABRT,
 sigset_t endings;
 sigset_t beforeHold;
 
-void SettleAndEnd(int signal) {
-  SettleStandardInput();
+void GiveBackAndEnd(int signal) {
+  NativePlatform().GiveBackUnused();
   // Blocked while this handler runs, the signal raised again takes its
   // default action as the handler returns.
   struct sigaction action{};
@@ -52,7 +52,7 @@ void Catch(int signal) {
 
 // Once, when the input turns out to be read ahead: only then is there
 // anything to give back.
-void SettleOnEndingSignals() {
+void GiveBackOnEndingSignals() {
   static bool done = false;
   if (done) return;
   done = true;
@@ -62,8 +62,8 @@ void SettleOnEndingSignals() {
   for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Catch(s);
 #endif
   struct sigaction action{};
-  action.sa_handler = SettleAndEnd;
-  action.sa_mask = endings;  // one settling at a time
+  action.sa_handler = GiveBackAndEnd;
+  action.sa_mask = endings;  // one giving back at a time
   action.sa_flags = SA_RESTART;
   for (int s = 1; s < NSIG; ++s) {
     if (sigismember(&endings, s) == 1) sigaction(s, &action, nullptr);
@@ -83,7 +83,7 @@ HandleKind PosixReadAheadSystem::KindOf(Handle handle) {
   struct stat st;
   if (fstat(fd, &st) != 0) return HandleKind::Unknown;
   if (S_ISREG(st.st_mode) && lseek(fd, 0, SEEK_CUR) >= 0) {
-    SettleOnEndingSignals();
+    GiveBackOnEndingSignals();
     return HandleKind::File;
   }
 #if defined(__linux__)
@@ -91,7 +91,7 @@ HandleKind PosixReadAheadSystem::KindOf(Handle handle) {
   // drops what does not fit: only plain reads can do just that.
   if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_DIRECT) == 0 &&
       (copy_[0] >= 0 || pipe2(copy_, O_CLOEXEC | O_NONBLOCK) == 0)) {
-    SettleOnEndingSignals();
+    GiveBackOnEndingSignals();
     return HandleKind::Pipe;
   }
 #endif
@@ -201,6 +201,6 @@ constinit ReadAhead standardInput(standardInputSystem, STDIN_FILENO);
 
 ReadOutcome ReadStandardInput(void* buffer, std::int32_t size) { return standardInput.Read(buffer, size); }
 
-void SettleStandardInput() { standardInput.Settle(); }
+void GiveBackUnusedInput() { standardInput.GiveBackUnused(); }
 
 }  // namespace prumer

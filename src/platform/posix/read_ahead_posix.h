@@ -12,8 +12,8 @@ namespace prumer {
 // pipe is copied with tee(2), which leaves its content in place, into a
 // private pipe made when the kind is asked, and what was handed out is
 // taken with splice(2) through the same private pipe. Once the input is read
-// ahead, each signal whose default action ends the process settles the
-// input first, then ends it by that signal's default action.
+// ahead, each signal whose default action ends the process gives back the
+// unused input first, then ends it by that signal's default action.
 class PosixReadAheadSystem final : public ReadAheadSystem {
  public:
   constexpr PosixReadAheadSystem() = default;
@@ -35,8 +35,7 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
 };
 
 ReadOutcome ReadStandardInput(void* buffer, std::int32_t size);
-// Before the process ends: the input is left where plain reads of the sizes
-// asked would have left it.
-void SettleStandardInput();
+// The native platform's GiveBackUnused.
+void GiveBackUnusedInput();
 
 }  // namespace prumer

@@ -109,17 +109,15 @@ class Win32Platform final : public Platform {
     ::SetUnhandledExceptionFilter(OnUnhandledException);
   }
 
-  [[noreturn]] void ExitProcess(int code) override {
-    SettleStandardInput();
-    ::ExitProcess(static_cast<UINT>(code));
-  }
+  void GiveBackUnused() override { GiveBackUnusedInput(); }
+
+  [[noreturn]] void ExitProcess(int code) override { ::ExitProcess(static_cast<UINT>(code)); }
 };
+
+constinit Win32Platform platform;
 
 }  // namespace
 
-Platform& NativePlatform() {
-  static Win32Platform platform;
-  return platform;
-}
+Platform& NativePlatform() { return platform; }
 
 }  // namespace prumer

@@ -96,8 +96,8 @@ ReadOutcome ReadStandardInput(Handle handle, void* buffer, std::int32_t size) {
   return standardInput->Read(buffer, size);
 }
 
-void SettleStandardInput() {
-  if (standardInput != nullptr) standardInput->Settle();
+void GiveBackUnusedInput() {
+  if (standardInput != nullptr) standardInput->GiveBackUnused();
 }
 
 }  // namespace prumer

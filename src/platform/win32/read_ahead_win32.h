@@ -25,8 +25,7 @@ class Win32ReadAheadSystem final : public ReadAheadSystem {
 
 bool IsStandardInput(Handle handle);
 ReadOutcome ReadStandardInput(Handle handle, void* buffer, std::int32_t size);
-// Before the process ends: the input is left where plain reads of the sizes
-// asked would have left it.
-void SettleStandardInput();
+// The native platform's GiveBackUnused.
+void GiveBackUnusedInput();
 
 }  // namespace prumer
