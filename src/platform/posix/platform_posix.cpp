@@ -17,8 +17,8 @@
 #include "platform/platform.h"
 #include "platform/posix/fault_signals.h"
 #include "platform/posix/file_name_text.h"
-#include "platform/posix/read_ahead_posix.h"
 #include "platform/posix/read_write.h"
+#include "platform/standard_input.h"
 #include "platform/status_codes.h"
 
 namespace prumer {
@@ -188,7 +188,7 @@ class PosixPlatform final : public Platform {
   }
 
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override {
-    if (handle == STDIN_FILENO) return ReadStandardInput(buffer, size);
+    if (IsStandardInput(handle)) return ReadStandardInput(handle, buffer, size);
     return ReadDescriptor(static_cast<int>(handle), buffer, size);
   }
 

@@ -1,4 +1,4 @@
-// Standard input through the read-ahead: the POSIX system calls under it.
+// The POSIX system calls under standard input's read-ahead.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,7 @@ namespace prumer {
 // pipe is copied with tee(2), which leaves its content in place, into a
 // private pipe made when the kind is asked, and what was handed out is
 // taken with splice(2) through the same private pipe. Once the input is read
-// ahead, each signal whose default action ends the process gives back the
-// unused input first, then ends it by that signal's default action.
+// ahead, the ending signals give it back (ending_signals.h).
 class PosixReadAheadSystem final : public ReadAheadSystem {
  public:
   constexpr PosixReadAheadSystem() = default;
@@ -33,9 +32,5 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
  private:
   int copy_[2] = {-1, -1};
 };
-
-ReadOutcome ReadStandardInput(void* buffer, std::int32_t size);
-// The native platform's GiveBackUnused.
-void GiveBackUnusedInput();
 
 }  // namespace prumer

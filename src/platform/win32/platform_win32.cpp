@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/win32/read_ahead_win32.h"
+#include "platform/standard_input.h"
+#include "platform/win32/read_write.h"
 
 namespace prumer {
 
@@ -59,9 +60,7 @@ class Win32Platform final : public Platform {
   }
 
   std::int32_t Write(Handle handle, const void* data, std::int32_t size) override {
-    DWORD n = 0;
-    if (::WriteFile(reinterpret_cast<HANDLE>(handle), data, static_cast<DWORD>(size), &n, nullptr)) return 0;
-    return static_cast<std::int32_t>(::GetLastError());
+    return WriteHandle(handle, data, size);
   }
 
   void CloseHandle(Handle handle) override { ::CloseHandle(reinterpret_cast<HANDLE>(handle)); }

@@ -1,4 +1,4 @@
-// Standard input through the read-ahead: the Win32 calls under it.
+// The Win32 calls under standard input's read-ahead.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +7,6 @@
 #include "platform/read_ahead.h"
 
 namespace prumer {
-
-// A plain read of a handle, as for every other handle.
-ReadOutcome ReadHandle(Handle handle, void* buffer, std::int32_t size);
 
 // A disk file is read in blocks and its file pointer set back at the end; a
 // pipe is looked into with PeekNamedPipe, which leaves its content in place.
@@ -22,10 +19,5 @@ class Win32ReadAheadSystem final : public ReadAheadSystem {
   std::int64_t Offset(Handle handle) override;
   std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) override;
 };
-
-bool IsStandardInput(Handle handle);
-ReadOutcome ReadStandardInput(Handle handle, void* buffer, std::int32_t size);
-// The native platform's GiveBackUnused.
-void GiveBackUnusedInput();
 
 }  // namespace prumer
