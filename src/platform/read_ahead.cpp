@@ -23,7 +23,8 @@ ReadOutcome ReadAhead::Read(void* buffer, std::int32_t size) {
   }
   std::int32_t n = std::min(size, end_ - pos_);
   std::memcpy(buffer, block_ + pos_, static_cast<std::size_t>(n));
-  // One store each: a signal that gives back finds this request not made, or made.
+  // One store each: a signal that gives the input back finds this request
+  // not made, or made.
   pos_ += n;
   if (kind_ == HandleKind::Pipe) unconsumed_ += n;
   return {n, 0, false};
@@ -34,7 +35,8 @@ ReadOutcome ReadAhead::Read(void* buffer, std::int32_t size) {
 bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
   if (kind_ == HandleKind::File) {
     // A regular file's read does not wait for a writer, so the block and
-    // the file's position change together, out of the way of a signal that gives back.
+    // the file's position change together, out of the way of a signal
+    // that gives the input back.
     system_->HoldEndings();
     // A position that is not where the last block left it shows another
     // reader of the same open file: plain reads from where it stands.

@@ -8,10 +8,10 @@
 //   ahead are handed out as they were when read (a file that only grows is
 //   followed exactly);
 // - a process killed by SIGKILL, or by a signal of another process that
-//   ends it without running any handler, gives nothing back: a file is left up
-//   to one block further on, a pipe holds what was handed out since the
-//   last copy (the POSIX build gives back on every other ending signal; the
-//   Windows build on none);
+//   ends it without running any handler, gives nothing back: a file is left
+//   up to one block further on, a pipe holds what was handed out since the
+//   last copy (the POSIX build gives the input back on every other ending
+//   signal; the Windows build on none);
 // - a pipe whose writer alone is in packet mode: a copy that is one packet
 //   and then a packet of one byte does not show the packets, and is handed
 //   out as from a plain pipe (every other copy shows them, and plain reads
