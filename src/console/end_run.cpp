@@ -1,4 +1,4 @@
-// The end of the run: hooks out, streams closed, process ended.
+// The end of the run: hooks out, streams closed, input given back, process ended.
 #include <initializer_list>
 
 #include "console/console_hooks.h"
@@ -14,7 +14,9 @@ void EndRun(int exitCode) {
     WriteOut(*s);
     s->state = TextStream::State::Closed;
   }
-  CurrentPlatform().ExitProcess(exitCode);
+  Platform& platform = CurrentPlatform();
+  platform.GiveBackUnused();
+  platform.ExitProcess(exitCode);
   __builtin_unreachable();  // a virtual call does not carry its noreturn
 }
 

@@ -9,7 +9,15 @@ using Handle = std::intptr_t;
 
 enum class StdHandleId { Input, Output, Error };
 
-enum class HandleKind { CharDevice, Other, Unknown };
+// What a handle is: the one list for the console streams and the
+// read-ahead of standard input alike.
+enum class HandleKind {
+  CharDevice,  // a terminal or another character device
+  File,        // a regular (disk) file
+  Pipe,        // a pipe or FIFO
+  Other,       // any other kind the system names
+  Unknown,     // the system cannot tell
+};
 
 struct ReadOutcome {
   std::int32_t count;  // bytes that arrived; 0 is the end of input
@@ -61,6 +69,12 @@ class Platform {
   // The program's own file name, without directory.
   virtual ModuleInfo OwnModule() = 0;
   virtual void InstallFaultHandler(FaultCallback callback) = 0;
+  // Gives back what standard input read ahead and did not hand out: whoever
+  // reads the input next finds it where plain reads of the sizes asked
+  // would have left it. The end of the run, and the POSIX build's ending
+  // signals, call it; reading may go on after it.
+  virtual void GiveBackUnused() = 0;
+  // Ends the process at once: what is unused is given back first, by the caller.
   [[noreturn]] virtual void ExitProcess(int code) = 0;
 };
 

@@ -6,14 +6,14 @@
 namespace prumer {
 
 ReadOutcome ReadAhead::Read(void* buffer, std::int32_t size) {
-  if (mode_ == Mode::Unknown) {
-    switch (system_->KindOf(handle_)) {
-      case ReadAheadSystem::Kind::File: mode_ = Mode::File; break;
-      case ReadAheadSystem::Kind::Pipe: mode_ = Mode::Pipe; break;
-      case ReadAheadSystem::Kind::Other: mode_ = Mode::Plain; break;
+  if (readsPlainly_) return system_->Read(handle_, buffer, size);
+  if (kind_ == HandleKind::Unknown) {
+    kind_ = system_->KindOf(handle_);
+    if (kind_ != HandleKind::File && kind_ != HandleKind::Pipe) {
+      readsPlainly_ = true;
+      return system_->Read(handle_, buffer, size);
     }
   }
-  if (mode_ == Mode::Plain) return system_->Read(handle_, buffer, size);
   size = std::min(size, blockSize_);
   // Fewer bytes in hand than asked for: a plain read now might find more,
   // so the answer comes from what the input holds now.
@@ -23,25 +23,27 @@ ReadOutcome ReadAhead::Read(void* buffer, std::int32_t size) {
   }
   std::int32_t n = std::min(size, end_ - pos_);
   std::memcpy(buffer, block_ + pos_, static_cast<std::size_t>(n));
-  // One store each: a settling signal finds this request not made, or made.
+  // One store each: a signal that gives the input back finds this request
+  // not made, or made.
   pos_ += n;
-  if (mode_ == Mode::Pipe) unconsumed_ += n;
+  if (kind_ == HandleKind::Pipe) unconsumed_ += n;
   return {n, 0, false};
 }
 
 // True when the block holds the answer (none at all: the end of input);
 // false when a plain read has given it in direct.
 bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
-  if (mode_ == Mode::File) {
+  if (kind_ == HandleKind::File) {
     // A regular file's read does not wait for a writer, so the block and
-    // the file's position change together, out of a settling signal's way.
+    // the file's position change together, out of the way of a signal
+    // that gives the input back.
     system_->HoldEndings();
     // A position that is not where the last block left it shows another
     // reader of the same open file: plain reads from where it stands.
     std::int64_t at = system_->Offset(handle_);
     if (at < 0 || (fileAt_ >= 0 && at != fileAt_)) {
       pos_ = end_ = 0;
-      mode_ = Mode::Plain;
+      readsPlainly_ = true;
       system_->ReleaseEndings();
       direct = system_->Read(handle_, buffer, size);
       return false;
@@ -63,7 +65,7 @@ bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
     // what was handed out.
     if (held > 0) system_->SeekBack(handle_, held);
     pos_ = end_ = 0;
-    mode_ = Mode::Plain;
+    readsPlainly_ = true;
     system_->ReleaseEndings();
   } else {
     // What was copied and not handed out is still at the front of the pipe
@@ -72,7 +74,7 @@ bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
     ConsumeHandedOut();
     pos_ = end_ = 0;
     system_->ReleaseEndings();
-    if (mode_ == Mode::Plain) {
+    if (readsPlainly_) {
       direct = system_->Read(handle_, buffer, size);
       return false;
     }
@@ -82,7 +84,7 @@ bool ReadAhead::Refill(void* buffer, std::int32_t size, ReadOutcome& direct) {
       end_ = peek.count;
       return true;
     }
-    if (peek.status == ReadAheadSystem::Peek::Status::Refused) mode_ = Mode::Plain;
+    if (peek.status == ReadAheadSystem::Peek::Status::Refused) readsPlainly_ = true;
   }
   direct = system_->Read(handle_, buffer, size);
   return false;
@@ -96,17 +98,18 @@ void ReadAhead::ConsumeHandedOut() {
   std::int32_t taken = system_->Consume(handle_, block_, handedOut);
   unconsumed_ = 0;
   // Another reader: the copy no longer tells what the pipe holds.
-  if (taken != handedOut) mode_ = Mode::Plain;
+  if (taken != handedOut) readsPlainly_ = true;
 }
 
-void ReadAhead::Settle() {
-  if (mode_ == Mode::Unknown || mode_ == Mode::Plain) return;  // nothing read ahead
+void ReadAhead::GiveBackUnused() {
+  // Nothing read ahead.
+  if (readsPlainly_ || (kind_ != HandleKind::File && kind_ != HandleKind::Pipe)) return;
   system_->HoldEndings();
-  if (mode_ == Mode::File && end_ > pos_) {
+  if (kind_ == HandleKind::File && end_ > pos_) {
     // Where another reader has moved the position, it stays.
     if (system_->Offset(handle_) == fileAt_) system_->SeekBack(handle_, end_ - pos_);
     pos_ = end_;
-  } else if (mode_ == Mode::Pipe) {
+  } else if (kind_ == HandleKind::Pipe) {
     ConsumeHandedOut();
     pos_ = end_ = 0;  // the rest of the copy is at the front of the pipe again
   }

@@ -8,10 +8,10 @@
 //   ahead are handed out as they were when read (a file that only grows is
 //   followed exactly);
 // - a process killed by SIGKILL, or by a signal of another process that
-//   ends it without running any handler, never settles: a file is left up
-//   to one block further on, a pipe holds what was handed out since the
-//   last copy (the POSIX build settles on every other ending signal; the
-//   Windows build on none);
+//   ends it without running any handler, gives nothing back: a file is left
+//   up to one block further on, a pipe holds what was handed out since the
+//   last copy (the POSIX build gives the input back on every other ending
+//   signal; the Windows build on none);
 // - a pipe whose writer alone is in packet mode: a copy that is one packet
 //   and then a packet of one byte does not show the packets, and is handed
 //   out as from a plain pipe (every other copy shows them, and plain reads
@@ -34,17 +34,16 @@ constexpr std::int32_t kReadAheadBlock = 65536;
 // The system calls the read-ahead makes on its handle.
 class ReadAheadSystem {
  public:
-  // File: a regular file whose position can be set back. Pipe: a pipe whose
-  // content can be copied without taking it out.
-  enum class Kind { File, Pipe, Other };
-
   struct Peek {
     enum class Status { Copied, NotNow, Refused };
     Status status;
     std::int32_t count;  // Copied: the bytes copied; 0 when the pipe is empty and its writer gone
   };
 
-  virtual Kind KindOf(Handle handle) = 0;
+  // The handle's kind as reading ahead sees it: File only for a regular
+  // file whose position can be set back, Pipe only for a pipe whose content
+  // can be copied without taking it out. Any other kind is read plainly.
+  virtual HandleKind KindOf(Handle handle) = 0;
   // A plain read; what it returns is gone from the input.
   virtual ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) = 0;
   // Pipe: copies up to size bytes from the front of the pipe and leaves them
@@ -61,7 +60,7 @@ class ReadAheadSystem {
   // bytes (another reader took some) it may take none. handedOut may be
   // overwritten. How many it took: fewer than count shows the other reader.
   virtual std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) = 0;
-  // Between the two, a signal that would settle the input waits: what the
+  // Between the two, a signal that would give back the input waits: what the
   // read-ahead gives back and the input's own position change together.
   // Never held across a call that may wait for the input's writer.
   virtual void HoldEndings() {}
@@ -84,18 +83,20 @@ class ReadAhead {
   // Gives back what was read ahead and not handed out. Reading may go on
   // after it. Safe in a signal handler that interrupts Read: the state it
   // reads changes by single stores, or while endings are held.
-  void Settle();
+  void GiveBackUnused();
 
  private:
-  enum class Mode : std::uint8_t { Unknown, File, Pipe, Plain };
-
   bool Refill(void* buffer, std::int32_t size, ReadOutcome& direct);
   void ConsumeHandedOut();
 
   ReadAheadSystem* system_;
   Handle handle_;
   std::int32_t blockSize_;
-  Mode mode_ = Mode::Unknown;
+  HandleKind kind_ = HandleKind::Unknown;  // until the first read asks
+  // From now on every request is a plain read: the kind is not read ahead,
+  // or reading ahead was given up (another reader, a failed block read,
+  // copies refused).
+  bool readsPlainly_ = false;
   // block_[pos_, end_) is read ahead and not yet handed out.
   std::int32_t pos_ = 0;
   std::int32_t end_ = 0;

@@ -140,14 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DiscardCase{"EmptyLine", "\n\nx", "\nx"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every kind of handle but a character device.
 TEST(OutputStream, WithoutLineFlushingNothingReachesTheSystemBeforeTheBufferFills) {
-  FakePlatformScope fake;
-  WriteText(StdOut, u"Zadej hodnoty _ ukonci zapornym.");
-  WriteLineBreak(StdOut);
-  EXPECT_TRUE(fake->writes.empty());
-  WriteOut(StdOut);
-  ASSERT_EQ(fake->writes.size(), 1u);
-  EXPECT_EQ(fake->writes[0].bytes, "Zadej hodnoty _ ukonci zapornym.\r\n");
+  for (HandleKind kind : {HandleKind::Other, HandleKind::File, HandleKind::Pipe}) {
+    FakePlatformScope fake;
+    fake->kinds[StdHandleId::Output] = kind;
+    WriteText(StdOut, u"Zadej hodnoty _ ukonci zapornym.");
+    WriteLineBreak(StdOut);
+    EXPECT_TRUE(fake->writes.empty()) << static_cast<int>(kind);
+    WriteOut(StdOut);
+    ASSERT_EQ(fake->writes.size(), 1u);
+    EXPECT_EQ(fake->writes[0].bytes, "Zadej hodnoty _ ukonci zapornym.\r\n");
+  }
 }
 
 TEST(OutputStream, OnACharacterDeviceEachLineBreakHandsTheLineOver) {
@@ -273,9 +277,11 @@ TEST(OutputStream, TextLongerThanItsFieldIsWrittenWhole) {
   EXPECT_EQ(fake->Written(StdHandleId::Output), "123456");
 }
 
-TEST(EndRun, WritesOutTheOutputStreamsAndExitsWithTheCode) {
+TEST(EndRun, WritesOutTheOutputStreamsGivesBackTheInputAndExitsWithTheCode) {
   FakePlatformScope fake;
   WriteText(StdOut, u"pending");
+  int givenBackAtWrite = -1;
+  fake->onWrite = [&](Handle) { givenBackAtWrite = fake->givenBack; };
   try {
     EndRun(3);
     FAIL() << "EndRun returned";
@@ -284,6 +290,9 @@ TEST(EndRun, WritesOutTheOutputStreamsAndExitsWithTheCode) {
   }
   EXPECT_EQ(fake->Written(StdHandleId::Output), "pending");
   EXPECT_EQ(fake->Written(StdHandleId::Error), "");  // never opened, left alone
+  // Once, after the output and before the process ends.
+  EXPECT_EQ(givenBackAtWrite, 0);
+  EXPECT_EQ(fake->givenBack, 1);
 }
 
 TEST(IoCheck, ReturnsQuietlyOnZeroAndEndsTheRunOtherwise) {

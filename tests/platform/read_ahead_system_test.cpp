@@ -164,7 +164,7 @@ TEST(ReadAheadOnThisSystem, FileIsReadAheadAndSetBackToWherePlainReadsEnd) {
   auto readAhead = std::make_unique<ReadAhead>(system, file);
   EXPECT_TRUE(Take(*readAhead, 700) == content.substr(1000, 700 * 128));
   EXPECT_EQ(Position(file), 1000u + 2 * kReadAheadBlock);
-  readAhead->Settle();
+  readAhead->GiveBackUnused();
   EXPECT_EQ(Position(file), 1000u + 700 * 128);
   EXPECT_TRUE(ReadRest(file) == content.substr(1000 + 700 * 128));
   Close(file);
@@ -180,7 +180,7 @@ TEST(ReadAheadOnThisSystem, PipeIsCopiedAndOnlyWhatWasHandedOutTaken) {
   EXPECT_TRUE(Take(*readAhead, 100) == content.substr(0, 100 * 128));
   // Nothing taken yet, unless the host refuses copies and plain reads answered.
   if (PipesCanBeCopied()) EXPECT_EQ(PipeHolds(read), content.size());
-  readAhead->Settle();
+  readAhead->GiveBackUnused();
   EXPECT_EQ(PipeHolds(read), content.size() - 100 * 128);
   Close(write);
   EXPECT_TRUE(ReadRest(read) == content.substr(100 * 128));
@@ -201,7 +201,7 @@ TEST(ReadAheadOnThisSystem, PipeLongerThanBlocksArrivesWholeAndEnds) {
   writer.join();
   EXPECT_EQ(got.size(), content.size());
   EXPECT_TRUE(got == content);
-  readAhead->Settle();
+  readAhead->GiveBackUnused();
   Close(read);
 }
 
@@ -223,14 +223,14 @@ TEST(ReadAheadOnThisSystem, PipeEmptiedByAnotherReaderDoesNotHoldUpTheEnd) {
     other += piece;
   }
   // A watchdog ends the writer, so that a wait ends too, and shows.
-  std::atomic<bool> settled{false};
+  std::atomic<bool> givenBack{false};
   std::thread watchdog([&] {
-    for (int i = 0; i < 500 && !settled; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !givenBack; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Close(write);
   });
   auto start = std::chrono::steady_clock::now();
-  readAhead->Settle();
-  settled = true;
+  readAhead->GiveBackUnused();
+  givenBack = true;
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_TRUE(other == content);
   watchdog.join();
@@ -266,7 +266,7 @@ TEST(ReadAheadOnThisSystem, PacketPipeIsAnsweredAsPlainReadsAnswer) {
           << "read " << i << (modeShown ? "" : ", mode not shown");
       EXPECT_TRUE(std::string(buffer, static_cast<std::size_t>(r.count)) == want);
     }
-    readAhead->Settle();
+    readAhead->GiveBackUnused();
     Close(fds[1]);
     for (int i = 10; i < 15; ++i) {
       auto whole = static_cast<ssize_t>(std::min<std::size_t>(packets[i % 3].size(), sizeof buffer));

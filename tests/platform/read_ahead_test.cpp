@@ -165,7 +165,7 @@ TEST_P(ReadAheadTest, AnswersAndLeavesTheInputAsPlainReads) {
 
 struct Ended {};
 
-// A signal that settles the input and ends the process may arrive at any
+// A signal that gives back the input and ends the process may arrive at any
 // moment of any request, a refill's included: the input is then left as
 // plain reads leave it just before that request or just after it.
 TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
@@ -187,10 +187,10 @@ TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
     ScriptedInput ahead(c.script);
     ahead.signalAt = moment;
     auto readAhead = std::make_unique<ReadAhead>(ahead, 0, c.blockSize);
-    std::size_t settledAt = SIZE_MAX;
+    std::size_t givenBackAt = SIZE_MAX;
     ahead.onSignal = [&] {
-      readAhead->Settle();
-      settledAt = ahead.Position();
+      readAhead->GiveBackUnused();
+      givenBackAt = ahead.Position();
       throw Ended{};
     };
     std::size_t request = 0;
@@ -199,14 +199,14 @@ TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
         ahead.AdvanceTo(static_cast<int>(request));
         readAhead->Read(buffer.data(), c.sizes[request]);
       }
-      readAhead->Settle();
+      readAhead->GiveBackUnused();
     } catch (const Ended&) {
     }
-    if (settledAt == SIZE_MAX) break;  // past the last moment: no signal came
+    if (givenBackAt == SIZE_MAX) break;  // past the last moment: no signal came
     std::size_t before = plainAfter[request];
     std::size_t after = plainAfter[std::min(request + 1, plainAfter.size() - 1)];
-    ASSERT_TRUE(settledAt == before || settledAt == after)
-        << "moment " << moment << " in request " << request << ": at " << settledAt << ", plain reads " << before
+    ASSERT_TRUE(givenBackAt == before || givenBackAt == after)
+        << "moment " << moment << " in request " << request << ": at " << givenBackAt << ", plain reads " << before
         << " or " << after;
   }
 }
@@ -225,6 +225,22 @@ TEST(ReadAheadCalls, AreAFewPerBlock) {
     Comparison r = CompareWithPlainReads(script, Requests(size / 128 + 1));
     EXPECT_EQ(r.plainCalls, static_cast<int>(size / 128 + 1));
     EXPECT_LE(r.readAheadCalls, static_cast<int>((pipe ? 9 : 4) * blocks + 12)) << (pipe ? "pipe" : "file");
+  }
+}
+
+// A handle of any kind that is not read ahead (a terminal, a socket, one
+// whose kind cannot be told): its kind is asked once, then each request is
+// one plain read, and the end gives nothing back.
+TEST(ReadAheadKinds, OthersThanFileAndPipeAreReadPlainly) {
+  for (bool pipe : {false, true}) {
+    for (HandleKind kind : {HandleKind::CharDevice, HandleKind::Other, HandleKind::Unknown}) {
+      InputScript script = With(pipe ? Pipe(10000) : File(10000), [&](InputScript& s) { s.kind = kind; });
+      Comparison r = CompareWithPlainReads(script, Requests(100));
+      std::string label = std::string(pipe ? "pipe" : "file") + " told as " + std::to_string(static_cast<int>(kind));
+      EXPECT_TRUE(r.readAhead == r.plain) << label;
+      EXPECT_EQ(r.readAheadPosition, r.plainPosition) << label;
+      EXPECT_EQ(r.readAheadCalls, r.plainCalls + 2) << label;  // the kind asked once
+    }
   }
 }
 
@@ -265,23 +281,23 @@ TEST(ReadAheadOtherReader, KeepsItsPositionAtTheEnd) {
     for (int i = 0; i < 100; ++i) ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);
     input.AdvanceTo(100);
     std::size_t taken = input.Position();
-    readAhead->Settle();
+    readAhead->GiveBackUnused();
     EXPECT_EQ(input.Position(), taken) << (pipe ? "pipe" : "file");
   }
 }
 
-// Settling before any read makes no call; settling twice gives nothing back twice.
-TEST(ReadAheadSettle, IsHarmlessBeforeReadsAndWhenRepeated) {
+// Giving back before any read makes no call; giving back twice gives nothing back twice.
+TEST(ReadAheadGiveBack, IsHarmlessBeforeReadsAndWhenRepeated) {
   InputScript script = File(300000);
   ScriptedInput input(script);
   auto readAhead = std::make_unique<ReadAhead>(input, 0);
-  readAhead->Settle();
+  readAhead->GiveBackUnused();
   EXPECT_EQ(input.calls, 0);
   unsigned char buffer[128];
   for (int i = 0; i < 10; ++i) ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);
-  readAhead->Settle();
+  readAhead->GiveBackUnused();
   EXPECT_EQ(input.Position(), 1280u);
-  readAhead->Settle();
+  readAhead->GiveBackUnused();
   EXPECT_EQ(input.Position(), 1280u);
   // Reading goes on from there.
   ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);

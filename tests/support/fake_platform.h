@@ -43,6 +43,7 @@ class FakePlatform final : public Platform {
   std::vector<Handle> closed;
   int reads = 0;
   int handleRequests = 0;
+  int givenBack = 0;  // calls of GiveBackUnused
 
   static Handle HandleOf(StdHandleId id) { return 10 + static_cast<int>(id); }
   void AddInput(const std::string& bytes) { input.push_back({bytes}); }
@@ -61,6 +62,7 @@ class FakePlatform final : public Platform {
   ModuleInfo FindModule(const void* address) override;
   ModuleInfo OwnModule() override;
   void InstallFaultHandler(FaultCallback) override {}
+  void GiveBackUnused() override { ++givenBack; }
   [[noreturn]] void ExitProcess(int code) override { throw ProcessExit{code}; }
 
   // FindModule answers for addresses in [moduleStart, moduleStart + moduleSize).

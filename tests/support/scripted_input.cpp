@@ -59,9 +59,9 @@ void ScriptedInput::ReleaseEndings() {
   }
 }
 
-ReadAheadSystem::Kind ScriptedInput::KindOf(Handle) {
+HandleKind ScriptedInput::KindOf(Handle) {
   Moment();
-  Kind kind = DoKindOf();
+  HandleKind kind = DoKindOf();
   Moment();
   return kind;
 }
@@ -100,9 +100,10 @@ std::int32_t ScriptedInput::Consume(Handle, void* handedOut, std::int32_t count)
   return static_cast<std::int32_t>(n);
 }
 
-ReadAheadSystem::Kind ScriptedInput::DoKindOf() {
+HandleKind ScriptedInput::DoKindOf() {
   calls += 2;  // the kind, and the position or the pipe for copies
-  return script_.pipe ? Kind::Pipe : Kind::File;
+  if (script_.kind) return *script_.kind;
+  return script_.pipe ? HandleKind::Pipe : HandleKind::File;
 }
 
 ReadOutcome ScriptedInput::DoRead(void* buffer, std::int32_t size) {
@@ -163,7 +164,7 @@ Comparison CompareWithPlainReads(const InputScript& script, const std::vector<st
     c.plain.push_back(answer(plain.Read(0, buffer.data(), sizes[i])));
     if (c.plain.back().count == 0 && c.plain.back().error == 0) break;  // the end of input is for good
   }
-  readAhead->Settle();
+  readAhead->GiveBackUnused();
   c.readAheadPosition = ahead.Position();
   c.plainPosition = plain.Position();
   c.readAheadCalls = ahead.calls;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ inline std::string PseudoRandomBytes(std::size_t n, std::uint32_t seed) {
 
 struct InputScript {
   bool pipe = false;
+  // What the kind is told as, when not the File or Pipe that pipe says.
+  std::optional<HandleKind> kind;
   std::string content;
   // Before request t: a file's size, or what the pipe's writer has written
   // so far, is reachable[t] (the last entry holds on; none: the whole
@@ -61,7 +64,7 @@ class ScriptedInput final : public ReadAheadSystem {
   // copy in two parts), taking from it four, holding or releasing endings one.
   int calls = 0;
 
-  // A signal that settles the input arrives at one moment: moment 2k is
+  // A signal that gives back the input arrives at one moment: moment 2k is
   // just before system call k (from 0), 2k + 1 just after its effect, before
   // the read-ahead sees its result. While endings are held it waits, as a
   // blocked signal does. onSignal is its handler; moments counts them all.
@@ -69,7 +72,7 @@ class ScriptedInput final : public ReadAheadSystem {
   std::function<void()> onSignal;
   int moments = 0;
 
-  Kind KindOf(Handle handle) override;
+  HandleKind KindOf(Handle handle) override;
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
@@ -80,7 +83,7 @@ class ScriptedInput final : public ReadAheadSystem {
 
  private:
   void Moment();
-  Kind DoKindOf();
+  HandleKind DoKindOf();
   ReadOutcome DoRead(void* buffer, std::int32_t size);
   Peek DoPeekPipe(void* buffer, std::int32_t size);
 
@@ -109,14 +112,14 @@ struct Answer {
 struct Comparison {
   std::vector<Answer> readAhead;
   std::vector<Answer> plain;
-  std::size_t readAheadPosition;  // after the settling at the end
+  std::size_t readAheadPosition;  // after the giving back at the end
   std::size_t plainPosition;
   int readAheadCalls;
   int plainCalls;
 };
 
 // Makes the requests of these sizes (up to an end-of-input answer, as the
-// stream does), settles, and reports both ways.
+// stream does), gives back the unused input, and reports both ways.
 Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes,
                                  std::int32_t blockSize = kReadAheadBlock);
 

@@ -17,8 +17,8 @@
 #include "platform/platform.h"
 #include "platform/posix/fault_signals.h"
 #include "platform/posix/file_name_text.h"
-#include "platform/posix/read_ahead_posix.h"
 #include "platform/posix/read_write.h"
+#include "platform/standard_input.h"
 #include "platform/status_codes.h"
 
 namespace prumer {
@@ -181,11 +181,14 @@ class PosixPlatform final : public Platform {
   HandleKind GetFileType(Handle handle) override {
     struct stat st;
     if (fstat(static_cast<int>(handle), &st) != 0) return HandleKind::Unknown;
-    return S_ISCHR(st.st_mode) ? HandleKind::CharDevice : HandleKind::Other;
+    if (S_ISCHR(st.st_mode)) return HandleKind::CharDevice;
+    if (S_ISREG(st.st_mode)) return HandleKind::File;
+    if (S_ISFIFO(st.st_mode)) return HandleKind::Pipe;
+    return HandleKind::Other;
   }
 
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override {
-    if (handle == STDIN_FILENO) return ReadStandardInput(buffer, size);
+    if (IsStandardInput(handle)) return ReadStandardInput(handle, buffer, size);
     return ReadDescriptor(static_cast<int>(handle), buffer, size);
   }
 
@@ -285,17 +288,16 @@ class PosixPlatform final : public Platform {
     for (int s : {SIGFPE, SIGSEGV, SIGBUS, SIGILL}) sigaction(s, &action, nullptr);
   }
 
-  [[noreturn]] void ExitProcess(int code) override {
-    SettleStandardInput();
-    _exit(code);
-  }
+  void GiveBackUnused() override { GiveBackUnusedInput(); }
+
+  [[noreturn]] void ExitProcess(int code) override { _exit(code); }
 };
+
+// In static storage from the start: a signal handler reaches it.
+constinit PosixPlatform platform;
 
 }  // namespace
 
-Platform& NativePlatform() {
-  static PosixPlatform platform;
-  return platform;
-}
+Platform& NativePlatform() { return platform; }
 
 }  // namespace prumer

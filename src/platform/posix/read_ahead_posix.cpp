@@ -1,76 +1,17 @@
 #include "platform/posix/read_ahead_posix.h"
 
-#include "platform/posix/read_write.h"
-
 #include <errno.h>
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "platform/posix/ending_signals.h"
+#include "platform/posix/read_write.h"
+#include "platform/standard_input.h"
+
 namespace prumer {
-
-namespace {
-
-// Every signal whose default action ends the process, except KILL (no
-// handler), the faults (their own handler reports them) and PIPE and XFSZ
-// (ignored: the write fails instead). Real-time signals are added at run time.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTRAP,   SIGABRT, SIGUSR1, SIGUSR2, SIGALRM,
-                                  SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
-#if defined(SIGSTKFLT)
-                                  SIGSTKFLT,
-#endif
-#if defined(SIGPWR)
-                                  SIGPWR,
-#endif
-};
-
-// The signals given a handler; empty until the input is first read ahead.
-sigset_t endings;
-sigset_t beforeHold;
-
-void SettleAndEnd(int signal) {
-  SettleStandardInput();
-  // Blocked while this handler runs, the signal raised again takes its
-  // default action as the handler returns.
-  struct sigaction action{};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-  raise(signal);
-}
-
-void Catch(int signal) {
-  struct sigaction old{};
-  // A signal the process was started with ignored stays ignored.
-  if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
-  sigaddset(&endings, signal);
-}
-
-// Once, when the input turns out to be read ahead: only then is there
-// anything to give back.
-void SettleOnEndingSignals() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  sigemptyset(&endings);
-  for (int s : kEndingSignals) Catch(s);
-#if defined(SIGRTMIN) && defined(SIGRTMAX)
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) Catch(s);
-#endif
-  struct sigaction action{};
-  action.sa_handler = SettleAndEnd;
-  action.sa_mask = endings;  // one settling at a time
-  action.sa_flags = SA_RESTART;
-  for (int s = 1; s < NSIG; ++s) {
-    if (sigismember(&endings, s) == 1) sigaction(s, &action, nullptr);
-  }
-}
-
-}  // namespace
 
 PosixReadAheadSystem::~PosixReadAheadSystem() {
   for (int fd : copy_) {
@@ -78,24 +19,24 @@ PosixReadAheadSystem::~PosixReadAheadSystem() {
   }
 }
 
-ReadAheadSystem::Kind PosixReadAheadSystem::KindOf(Handle handle) {
+HandleKind PosixReadAheadSystem::KindOf(Handle handle) {
   int fd = static_cast<int>(handle);
   struct stat st;
-  if (fstat(fd, &st) != 0) return Kind::Other;
+  if (fstat(fd, &st) != 0) return HandleKind::Unknown;
   if (S_ISREG(st.st_mode) && lseek(fd, 0, SEEK_CUR) >= 0) {
-    SettleOnEndingSignals();
-    return Kind::File;
+    GiveBackOnEndingSignals();
+    return HandleKind::File;
   }
 #if defined(__linux__)
   // A pipe in packet mode (made with O_DIRECT) gives a read one packet and
   // drops what does not fit: only plain reads can do just that.
   if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_DIRECT) == 0 &&
       (copy_[0] >= 0 || pipe2(copy_, O_CLOEXEC | O_NONBLOCK) == 0)) {
-    SettleOnEndingSignals();
-    return Kind::Pipe;
+    GiveBackOnEndingSignals();
+    return HandleKind::Pipe;
   }
 #endif
-  return Kind::Other;
+  return HandleKind::Other;
 }
 
 ReadOutcome PosixReadAheadSystem::Read(Handle handle, void* buffer, std::int32_t size) {
@@ -186,21 +127,18 @@ std::int32_t PosixReadAheadSystem::Consume(Handle handle, void* handedOut, std::
 #endif
 }
 
-void PosixReadAheadSystem::HoldEndings() { pthread_sigmask(SIG_BLOCK, &endings, &beforeHold); }
+void PosixReadAheadSystem::HoldEndings() { HoldEndingSignals(); }
 
-void PosixReadAheadSystem::ReleaseEndings() { pthread_sigmask(SIG_SETMASK, &beforeHold, nullptr); }
+void PosixReadAheadSystem::ReleaseEndings() { ReleaseEndingSignals(); }
 
 namespace {
 
-// Both live in static storage from the start: the process may end from a
-// fault handler, before any read.
 constinit PosixReadAheadSystem standardInputSystem;
-constinit ReadAhead standardInput(standardInputSystem, STDIN_FILENO);
 
 }  // namespace
 
-ReadOutcome ReadStandardInput(void* buffer, std::int32_t size) { return standardInput.Read(buffer, size); }
+bool IsStandardInput(Handle handle) { return handle == STDIN_FILENO; }
 
-void SettleStandardInput() { standardInput.Settle(); }
+ReadAheadSystem& StandardInputSystem() { return standardInputSystem; }
 
 }  // namespace prumer

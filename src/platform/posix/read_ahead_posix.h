@@ -1,4 +1,4 @@
-// Standard input through the read-ahead: the POSIX system calls under it.
+// The POSIX system calls under standard input's read-ahead.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,7 @@ namespace prumer {
 // pipe is copied with tee(2), which leaves its content in place, into a
 // private pipe made when the kind is asked, and what was handed out is
 // taken with splice(2) through the same private pipe. Once the input is read
-// ahead, each signal whose default action ends the process settles the
-// input first, then ends it by that signal's default action.
+// ahead, the ending signals give it back (ending_signals.h).
 class PosixReadAheadSystem final : public ReadAheadSystem {
  public:
   constexpr PosixReadAheadSystem() = default;
@@ -21,7 +20,7 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
   PosixReadAheadSystem& operator=(const PosixReadAheadSystem&) = delete;
   ~PosixReadAheadSystem();
 
-  Kind KindOf(Handle handle) override;
+  HandleKind KindOf(Handle handle) override;
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
@@ -33,10 +32,5 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
  private:
   int copy_[2] = {-1, -1};
 };
-
-ReadOutcome ReadStandardInput(void* buffer, std::int32_t size);
-// Before the process ends: the input is left where plain reads of the sizes
-// asked would have left it.
-void SettleStandardInput();
 
 }  // namespace prumer

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "platform/win32/read_ahead_win32.h"
+#include "platform/standard_input.h"
+#include "platform/win32/read_write.h"
 
 namespace prumer {
 
@@ -46,6 +47,8 @@ class Win32Platform final : public Platform {
   HandleKind GetFileType(Handle handle) override {
     switch (::GetFileType(reinterpret_cast<HANDLE>(handle))) {
       case FILE_TYPE_CHAR: return HandleKind::CharDevice;
+      case FILE_TYPE_DISK: return HandleKind::File;
+      case FILE_TYPE_PIPE: return HandleKind::Pipe;
       case FILE_TYPE_UNKNOWN: return HandleKind::Unknown;
       default: return HandleKind::Other;
     }
@@ -57,9 +60,7 @@ class Win32Platform final : public Platform {
   }
 
   std::int32_t Write(Handle handle, const void* data, std::int32_t size) override {
-    DWORD n = 0;
-    if (::WriteFile(reinterpret_cast<HANDLE>(handle), data, static_cast<DWORD>(size), &n, nullptr)) return 0;
-    return static_cast<std::int32_t>(::GetLastError());
+    return WriteHandle(handle, data, size);
   }
 
   void CloseHandle(Handle handle) override { ::CloseHandle(reinterpret_cast<HANDLE>(handle)); }
@@ -107,17 +108,15 @@ class Win32Platform final : public Platform {
     ::SetUnhandledExceptionFilter(OnUnhandledException);
   }
 
-  [[noreturn]] void ExitProcess(int code) override {
-    SettleStandardInput();
-    ::ExitProcess(static_cast<UINT>(code));
-  }
+  void GiveBackUnused() override { GiveBackUnusedInput(); }
+
+  [[noreturn]] void ExitProcess(int code) override { ::ExitProcess(static_cast<UINT>(code)); }
 };
+
+constinit Win32Platform platform;
 
 }  // namespace
 
-Platform& NativePlatform() {
-  static Win32Platform platform;
-  return platform;
-}
+Platform& NativePlatform() { return platform; }
 
 }  // namespace prumer

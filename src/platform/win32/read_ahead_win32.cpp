@@ -3,28 +3,21 @@
 #include <windows.h>
 
 #include <cstring>
-#include <new>
+
+#include "platform/standard_input.h"
+#include "platform/win32/read_write.h"
 
 namespace prumer {
 
-ReadOutcome ReadHandle(Handle handle, void* buffer, std::int32_t size) {
-  DWORD n = 0;
-  if (::ReadFile(reinterpret_cast<HANDLE>(handle), buffer, static_cast<DWORD>(size), &n, nullptr)) {
-    return {static_cast<std::int32_t>(n), 0, false};
-  }
-  DWORD error = ::GetLastError();
-  return {0, static_cast<std::int32_t>(error), error == ERROR_BROKEN_PIPE};
-}
-
-ReadAheadSystem::Kind Win32ReadAheadSystem::KindOf(Handle handle) {
+HandleKind Win32ReadAheadSystem::KindOf(Handle handle) {
   HANDLE h = reinterpret_cast<HANDLE>(handle);
   switch (::GetFileType(h)) {
     case FILE_TYPE_DISK: {
       LARGE_INTEGER zero{}, position;
-      return ::SetFilePointerEx(h, zero, &position, FILE_CURRENT) ? Kind::File : Kind::Other;
+      return ::SetFilePointerEx(h, zero, &position, FILE_CURRENT) ? HandleKind::File : HandleKind::Other;
     }
-    case FILE_TYPE_PIPE: return Kind::Pipe;
-    default: return Kind::Other;
+    case FILE_TYPE_PIPE: return HandleKind::Pipe;
+    default: return HandleKind::Other;
   }
 }
 
@@ -79,10 +72,7 @@ std::int32_t Win32ReadAheadSystem::Consume(Handle handle, void* handedOut, std::
 
 namespace {
 
-Win32ReadAheadSystem standardInputSystem;
-// Made at the first read, for the handle that read names; static storage.
-alignas(ReadAhead) unsigned char standardInputStorage[sizeof(ReadAhead)];
-ReadAhead* standardInput = nullptr;
+constinit Win32ReadAheadSystem standardInputSystem;
 
 }  // namespace
 
@@ -91,13 +81,6 @@ bool IsStandardInput(Handle handle) {
   return h != nullptr && h != INVALID_HANDLE_VALUE && handle == reinterpret_cast<Handle>(h);
 }
 
-ReadOutcome ReadStandardInput(Handle handle, void* buffer, std::int32_t size) {
-  if (standardInput == nullptr) standardInput = new (standardInputStorage) ReadAhead(standardInputSystem, handle);
-  return standardInput->Read(buffer, size);
-}
-
-void SettleStandardInput() {
-  if (standardInput != nullptr) standardInput->Settle();
-}
+ReadAheadSystem& StandardInputSystem() { return standardInputSystem; }
 
 }  // namespace prumer

@@ -1,4 +1,4 @@
-// Standard input through the read-ahead: the Win32 calls under it.
+// The Win32 calls under standard input's read-ahead.
 #pragma once
 
 #include <cstdint>
@@ -8,25 +8,16 @@
 
 namespace prumer {
 
-// A plain read of a handle, as for every other handle.
-ReadOutcome ReadHandle(Handle handle, void* buffer, std::int32_t size);
-
 // A disk file is read in blocks and its file pointer set back at the end; a
 // pipe is looked into with PeekNamedPipe, which leaves its content in place.
 class Win32ReadAheadSystem final : public ReadAheadSystem {
  public:
-  Kind KindOf(Handle handle) override;
+  HandleKind KindOf(Handle handle) override;
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
   std::int64_t Offset(Handle handle) override;
   std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) override;
 };
-
-bool IsStandardInput(Handle handle);
-ReadOutcome ReadStandardInput(Handle handle, void* buffer, std::int32_t size);
-// Before the process ends: the input is left where plain reads of the sizes
-// asked would have left it.
-void SettleStandardInput();
 
 }  // namespace prumer

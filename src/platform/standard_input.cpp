@@ -1,0 +1,25 @@
+#include "platform/standard_input.h"
+
+#include <optional>
+
+namespace prumer {
+
+namespace {
+
+// In static storage from the start, and empty until the first read: the
+// process may end from a fault handler before any read, with nothing to
+// give back.
+constinit std::optional<ReadAhead> standardInput;
+
+}  // namespace
+
+ReadOutcome ReadStandardInput(Handle handle, void* buffer, std::int32_t size) {
+  if (!standardInput) standardInput.emplace(StandardInputSystem(), handle);
+  return standardInput->Read(buffer, size);
+}
+
+void GiveBackUnusedInput() {
+  if (standardInput) standardInput->GiveBackUnused();
+}
+
+}  // namespace prumer
