@@ -11,6 +11,9 @@ void CollectValues(double& Average, std::int64_t& Count) {
   WriteLineBreak(StdOut);
   IoCheck<struct AfterPrompt>();
 
+  // The count lives in a register; Count is brought up to date before
+  // every step that could end the run.
+  std::int64_t count = 0;
   Count = 0;
   double Sum = 0.0;
   for (;;) {
@@ -26,6 +29,7 @@ void CollectValues(double& Average, std::int64_t& Count) {
       X = StoreDoubleInRange(plainValue);
       Sum = AddDoublesInRange(Sum, X);
     } else {
+      Count = count;
       bool foundToken;
       X = StoreDouble<struct StoreOfValue>(ReadReal(StdIn, foundToken, line == PlainLine::ReadFailed));
       DiscardLine(StdIn);
@@ -37,9 +41,10 @@ void CollectValues(double& Average, std::int64_t& Count) {
       // Sum and X widened, added in extended, the sum rounded back to double.
       Sum = StoreDouble<struct StoreOfSum>(AddDoubles(Sum, X));
     }
-    ++Count;
+    ++count;
   }
-  if (Count != 0) Average = StoreDouble<struct StoreOfAverage>(Div(FromDouble(Sum), FromInt64(Count)));
+  Count = count;
+  if (count != 0) Average = StoreDouble<struct StoreOfAverage>(Div(FromDouble(Sum), FromInt64(count)));
 }
 
 }  // namespace prumer
