@@ -236,6 +236,7 @@ inline const unsigned char* TakePlainDigits(const unsigned char* p, std::uint64_
   // usual long mantissa. (A word after one with a non-digit could lie
   // beyond the bytes readable after the input.)
   DigitWord w = ScanDigitWord(p);
+  bool runTaken = false;
   if (w.marks == 0) {
     r.leading = MergeDigitLanes(w.values);
     p += 8;
@@ -244,11 +245,23 @@ inline const unsigned char* TakePlainDigits(const unsigned char* p, std::uint64_
     if (w.marks == 0) {
       r.leading = r.leading * kPowersOfTenInteger[8] + MergeDigitLanes(w.values);
       p += 8;
-      room -= 8;
+      // Sixteen digits: the form has room for three more and a last one,
+      // so the run ends in the next word.
+      w = ScanDigitWord(p);
+      int n = LeadingDigits(w.marks);
+      if (n > 4) return r;
+      int take = n < 3 ? n : 3;
+      r.leading = r.leading * kPowersOfTenInteger[take] + ValueOfDigits(w.values, take);
+      if (n == 4) r.last = static_cast<std::int32_t>((w.values >> 24) & 0xFF);
+      room = 3 - take;
+      p += n;
+      runTaken = true;
     }
   }
-  p = TakePlainDigits(p, r.leading, room, r.last);
-  if (p == nullptr) return r;
+  if (!runTaken) {
+    p = TakePlainDigits(p, r.leading, room, r.last);
+    if (p == nullptr) return r;
+  }
   auto integerDigits = static_cast<std::int32_t>(p - start);
   const unsigned char* fraction = p;
   if (*p == '.') {
