@@ -45,14 +45,16 @@ std::string AnyStructure(SplitMix& rng) {
 }
 
 // A mantissa of 18 to 21 digits, the point before any of them or after all,
-// the boundaries of the exact 64-bit accumulation.
+// the boundaries of the exact 64-bit accumulation and of the plain form.
 std::string LongMantissa(SplitMix& rng) {
   int n = 18 + static_cast<int>(rng.Below(4));
   std::string digits = Digits(rng, n, !rng.OneIn(8));
   std::string t = digits;
   auto point = rng.Below(static_cast<std::uint32_t>(n) + 2);
   if (point <= static_cast<std::uint32_t>(n)) t.insert(point, ".");
-  if (rng.OneIn(3)) t += "e" + std::to_string(static_cast<int>(rng.Below(80)) - 40);
+  // Written exponents up to 64 in magnitude: with the point's shift, E
+  // crosses 31/32 and 59/60, the edges of the inline scaling steps.
+  if (rng.OneIn(3)) t += "e" + std::to_string(static_cast<int>(rng.Below(129)) - 64);
   return t;
 }
 

@@ -187,4 +187,117 @@ struct ShortNumber {
   return r;
 }
 
+// The longer numbers that come pasted from elsewhere: no sign, at most 20
+// digits with or without a point among them, and at most a two-digit
+// exponent that leaves E within the first two tables' steps. ok is false for
+// every other token, which then goes through ParseNumber; the other fields
+// are then unset.
+constexpr std::int32_t kPlainExponentLimit = 60;
+
+struct PlainNumber {
+  // Where ok, the first byte that is not part of the number. Otherwise the
+  // byte where a number could not go on (the 0 after the buffered input
+  // among them), or null where the form was given up for another reason.
+  const unsigned char* stop;
+  std::uint64_t leading;  // the first 19 mantissa digits (all, if fewer), exactly
+  std::int32_t last;      // the 20th digit, or -1 when there are 19 or fewer
+  std::int32_t exponent;  // E = p - f, above -60 and below 60
+  bool ok;
+};
+
+// The run of digits at p, eight bytes at a time: its digits go into m while
+// room (shared by the integer and the fraction part) lasts, one more into
+// last. Answers the end of the run, or null for a run with still more.
+inline const unsigned char* TakePlainDigits(const unsigned char* p, std::uint64_t& m, int& room,
+                                            std::int32_t& last) {
+  for (;;) {
+    DigitWord w = ScanDigitWord(p);
+    int n = LeadingDigits(w.marks);
+    int take = n < room ? n : room;
+    m = m * kPowersOfTenInteger[take] + ValueOfDigits(w.values, take);
+    if (n != take) [[unlikely]] {
+      if (n - take > 1 || last >= 0) return nullptr;
+      last = static_cast<std::int32_t>((w.values >> (8 * take)) & 0xFF);
+    }
+    room -= take;
+    p += n;
+    if (n != 8) return p;
+  }
+}
+
+// Bounded like ParseNumber. Where ok, ParseNumber gives the same stop, a
+// leading of leading, one further digit (last) or none, and the same
+// exponent.
+[[gnu::always_inline]] inline PlainNumber ParsePlainNumber(const unsigned char* p) {
+  PlainNumber r{nullptr, 0, -1, 0, false};
+  const unsigned char* start = p;
+  int room = kExactDigits;
+  // Up to two whole words of digits first, with no room to count: the
+  // usual long mantissa. (A word after one with a non-digit could lie
+  // beyond the bytes readable after the input.)
+  DigitWord w = ScanDigitWord(p);
+  bool runTaken = false;
+  if (w.marks == 0) {
+    r.leading = MergeDigitLanes(w.values);
+    p += 8;
+    w = ScanDigitWord(p);
+    room -= 8;
+    if (w.marks == 0) {
+      r.leading = r.leading * kPowersOfTenInteger[8] + MergeDigitLanes(w.values);
+      p += 8;
+      // Sixteen digits: the form has room for three more and a last one,
+      // so the run ends in the next word.
+      w = ScanDigitWord(p);
+      int n = LeadingDigits(w.marks);
+      if (n > 4) return r;
+      int take = n < 3 ? n : 3;
+      r.leading = r.leading * kPowersOfTenInteger[take] + ValueOfDigits(w.values, take);
+      if (n == 4) r.last = static_cast<std::int32_t>((w.values >> 24) & 0xFF);
+      room = 3 - take;
+      p += n;
+      runTaken = true;
+    }
+  }
+  if (!runTaken) {
+    p = TakePlainDigits(p, r.leading, room, r.last);
+    if (p == nullptr) return r;
+  }
+  auto integerDigits = static_cast<std::int32_t>(p - start);
+  const unsigned char* fraction = p;
+  if (*p == '.') {
+    fraction = ++p;
+    p = TakePlainDigits(p, r.leading, room, r.last);
+    if (p == nullptr) return r;
+  }
+  auto fractionDigits = static_cast<std::int32_t>(p - fraction);
+  if (integerDigits + fractionDigits == 0) {  // "" or "."
+    r.stop = p;
+    return r;
+  }
+  r.exponent = -fractionDigits;
+  if ((*p | 0x20) == 'e') {
+    const unsigned char* q = p + 1;
+    bool exponentNegative = *q == '-';
+    q += exponentNegative || *q == '+';
+    unsigned d;
+    if (!IsDigit(*q, d)) {
+      r.stop = q;
+      return r;
+    }
+    std::int32_t exponent = static_cast<std::int32_t>(d);
+    ++q;
+    if (IsDigit(*q, d)) {
+      exponent = exponent * 10 + static_cast<std::int32_t>(d);
+      ++q;
+      if (IsDigit(*q, d)) return r;
+    }
+    r.exponent += exponentNegative ? -exponent : exponent;
+    p = q;
+  }
+  if (r.exponent <= -kPlainExponentLimit || r.exponent >= kPlainExponentLimit) return r;
+  r.stop = p;
+  r.ok = true;
+  return r;
+}
+
 }  // namespace prumer::detail

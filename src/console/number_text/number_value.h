@@ -30,6 +30,23 @@ inline Extended ScaleMantissa(Extended v, std::int32_t exponent) {
   return MulInRange(v, PowersOfTenLow[exponent]);
 }
 
+// The first two table steps of ScaleByPowerOfTen, alone, for |exponent| <
+// 64: there the second is a step by 10^32, and neither can leave the range
+// with a mantissa below 10^65. A zero mantissa stays +0 through both.
+inline Extended ScaleMantissaInTwoSteps(Extended v, std::int32_t exponent) {
+  if (exponent > -32 && exponent < 32) return ScaleMantissa(v, exponent);
+  if (exponent < 0) return DivInRange(DivInRange(v, PowersOfTenLow[-exponent - 32]), PowersOfTenMid[1]);
+  return MulInRange(MulInRange(v, PowersOfTenLow[exponent - 32]), PowersOfTenMid[1]);
+}
+
+// The mantissa of a number of at most 20 digits: its 20th digit, if any,
+// taken as MantissaOf takes every digit after the 19th.
+inline Extended MantissaOfPlain(std::uint64_t leading, std::int32_t last) {
+  Extended v = FromUint64(leading);
+  if (last < 0) return v;
+  return AddInRange(MulInRange(v, PowersOfTenLow[1]), FromUint64(static_cast<std::uint64_t>(last)));
+}
+
 struct NumberValue {
   Extended value;
   bool overflow;

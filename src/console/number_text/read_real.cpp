@@ -5,7 +5,7 @@
 
 namespace prumer::detail {
 
-TextToRealResult ReadAndConvertToken(TextStream& s, bool& found) {
+TextToRealResult ReadAndConvertToken(TextStream& s, bool& found, bool refill) {
   int c;
   found = false;
   do {
@@ -22,7 +22,7 @@ TextToRealResult ReadAndConvertToken(TextStream& s, bool& found) {
   const unsigned char* start = s.buffer + s.pos;
   const unsigned char* from = start;
   const unsigned char* stop;
-  bool more = true;
+  bool more = refill;
   for (;;) {
     stop = FirstBlankOrControl(from);
     if (stop - start >= kMaxTokenLength) {

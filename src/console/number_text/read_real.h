@@ -31,38 +31,75 @@ namespace detail {
 // Every other token: the first of the run (the stream not yet open), one
 // that reaches past the buffered bytes, one that is not a number, one longer
 // than 64 bytes. found is false when the input ends before any token.
-TextToRealResult ReadAndConvertToken(TextStream& s, bool& found);
+// refill false: the token at the stream's place runs to the end of the
+// buffered bytes, and the refill under it has failed already.
+TextToRealResult ReadAndConvertToken(TextStream& s, bool& found, bool refill = true);
 
 [[noreturn]] void RaiseReadOverflow();
 
 }  // namespace detail
 
-// The usual line: a short number (see ParseShortNumber) at the stream's
-// place with its LF right after it, both in the buffer. Takes both, as
-// ReadReal and DiscardLine would, without a read or a change to the I/O
-// result code. The value lies far inside the double range, so the caller
-// may store it without the overflow check. False leaves the stream as it
-// was, for ReadReal.
-[[gnu::always_inline]] inline bool ReadShortLine(TextStream& s, Extended& value) {
+// What ReadPlainLine did.
+enum class PlainLine : std::uint8_t {
+  Taken,       // the line and its value
+  Left,        // nothing: the line is for ReadReal
+  ReadFailed,  // only a refill, which failed: for ReadReal, told so
+};
+
+// The usual line: a short number (see ParseShortNumber), or else a plain
+// one (see ParsePlainNumber), at the stream's place with its LF right after
+// it, both in the buffer. Takes both, as ReadReal and DiscardLine would,
+// without a change to the I/O result code. The value is no negative one and
+// lies below 10^80, far inside the double range, so the caller may store it
+// without the overflow check.
+// A number cut by the end of the buffered bytes gets the refill that ReadReal
+// would make first, at the same place, and is tried again. Only a failed
+// read differs: ReadReal must then convert what it has without asking the
+// system again, which ReadFailed tells it.
+[[gnu::always_inline]] inline PlainLine ReadPlainLine(TextStream& s, Extended& value) {
   if (s.state != TextStream::State::Input) [[unlikely]]
-    return false;
-  detail::ShortNumber number = detail::ParseShortNumber(s.buffer + s.pos);
-  // The 0 kept at the buffer's end is no LF: an LF found is a buffered one.
-  if (!number.ok || *number.stop != '\n') return false;
-  s.pos = static_cast<std::int32_t>(number.stop + 1 - s.buffer);
-  value = TextToReal(number).value;
-  return true;
+    return PlainLine::Left;
+  for (;;) {
+    const unsigned char* p = s.buffer + s.pos;
+    const unsigned char* stop;
+    // The 0 kept at the buffer's end is no LF: an LF found is a buffered one.
+    detail::ShortNumber number = detail::ParseShortNumber(p);
+    if (number.ok) [[likely]] {
+      stop = number.stop;
+      if (*stop == '\n') {
+        s.pos = static_cast<std::int32_t>(stop + 1 - s.buffer);
+        value = TextToReal(number).value;
+        return PlainLine::Taken;
+      }
+    } else {
+      detail::PlainNumber plain = detail::ParsePlainNumber(p);
+      stop = plain.stop;
+      if (plain.ok && *stop == '\n') {
+        s.pos = static_cast<std::int32_t>(stop + 1 - s.buffer);
+        value = TextToReal(plain).value;
+        return PlainLine::Taken;
+      }
+    }
+    // Every byte from p to the end is one a number holds, so none is blank:
+    // ReadReal would refill first, keeping them.
+    if (stop != s.buffer + s.end || stop == p) return PlainLine::Left;
+    if (!detail::Refill(s)) {
+      // At the end of input the refill leaves a byte 26 after the kept bytes.
+      return s.buffer[s.end - 1] == kEndOfInputByte ? PlainLine::Left : PlainLine::ReadFailed;
+    }
+  }
 }
 
 // Skips codes 0-32, takes a token of at most 64 bytes and converts it. Sets
 // the I/O result code to 106 for a token that is not a number; raises the
 // overflow fault for a number beyond the extended range. At the end of input
-// before any token the result is +0 and foundToken is false.
-[[gnu::always_inline]] inline Extended ReadReal(TextStream& s, bool& foundToken) {
+// before any token the result is +0 and foundToken is false. After
+// ReadPlainLine's failed refill, readFailed says so.
+[[gnu::always_inline]] inline Extended ReadReal(TextStream& s, bool& foundToken, bool readFailed = false) {
   TextToRealResult r;
   foundToken = true;
-  if (s.state != TextStream::State::Input || !detail::TakeNumberInBuffer(s, r)) [[unlikely]] {
-    r = detail::ReadAndConvertToken(s, foundToken);
+  if (s.state != TextStream::State::Input || readFailed || !detail::TakeNumberInBuffer(s, r)) [[unlikely]] {
+    r = detail::ReadAndConvertToken(s, foundToken, !readFailed);
     if (!foundToken) return FromUint64(0);
   }
   if (!r.ok) [[unlikely]] {

@@ -34,6 +34,13 @@ struct TextToRealResult {
   return {detail::ScaleMantissa(FromUint64(number.digits), number.exponent), true, false};
 }
 
+// A plain number (see ParsePlainNumber), likewise: below 10^80, far inside
+// the double range.
+[[gnu::always_inline]] inline TextToRealResult TextToReal(const detail::PlainNumber& number) {
+  return {detail::ScaleMantissaInTwoSteps(detail::MantissaOfPlain(number.leading, number.last), number.exponent),
+          true, false};
+}
+
 // Only the first 64 bytes of a longer text count, as when a stream is read.
 TextToRealResult TextToReal(std::string_view token);
 

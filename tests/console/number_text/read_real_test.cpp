@@ -178,6 +178,59 @@ INSTANTIATE_TEST_SUITE_P(
                               "111111\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ReadPlainLine on a line cut by the end of the buffered bytes: it makes the
+// refill that ReadReal would make first, and after that the line reads as
+// ReadReal would read it, with one system read per refill. A failed read
+// is handed to ReadReal, which must not ask the system again.
+struct PlainCutCase {
+  const char* name;
+  std::vector<testing::FakePlatform::InputStep> reads;  // after the first piece
+  PlainLine outcome;
+  double value;
+  std::int32_t code;
+  std::string rest;  // what the stream holds after the token, or after the line if taken
+};
+
+void PrintTo(const PlainCutCase& c, std::ostream* os) { *os << c.name; }
+
+class PlainLineCutTest : public ::testing::TestWithParam<PlainCutCase> {};
+
+TEST_P(PlainLineCutTest, ReadsAsReadRealWould) {
+  FakePlatformScope fake;
+  for (const auto& step : GetParam().reads) fake->input.push_back(step);
+  ReadChar(StdIn);  // opens the stream with the first piece
+  PutBack(StdIn);
+  Extended value{};
+  PlainLine outcome = ReadPlainLine(StdIn, value);
+  EXPECT_EQ(outcome, GetParam().outcome);
+  if (outcome != PlainLine::Taken) {
+    bool found;
+    value = ReadReal(StdIn, found, outcome == PlainLine::ReadFailed);
+    EXPECT_TRUE(found);
+  }
+  EXPECT_EQ(ToDouble(value).value, GetParam().value);
+  EXPECT_EQ(TakeIoResult(), GetParam().code);
+  EXPECT_EQ(fake->reads, 2);
+  EXPECT_EQ(Rest(), GetParam().rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PlainLineCutTest,
+    ::testing::Values(
+        PlainCutCase{"ShortNumber", {{"12"}, {"34.5\n-1\n"}}, PlainLine::Taken, 1234.5, 0, "-1\n"},
+        PlainCutCase{"TwentyDigits",
+                     {{"1234567890"}, {"1234567890e-5\n"}},
+                     PlainLine::Taken,
+                     123456789012345.67890,
+                     0,
+                     ""},
+        PlainCutCase{"CutInTheExponent", {{"1.25e"}, {"2\n"}}, PlainLine::Taken, 125.0, 0, ""},
+        PlainCutCase{"BlankAfterTheCut", {{"12"}, {"3 x\n"}}, PlainLine::Left, 123.0, 0, " x\n"},
+        PlainCutCase{"EndOfInputAfterTheCut", {{"12"}}, PlainLine::Left, 12.0, 0, ""},
+        PlainCutCase{"FailedReadAfterTheCut", {{"12"}, {"", 5, false}, {"7\n"}}, PlainLine::ReadFailed, 12.0, 5,
+                     "7\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ReadReal, HighBytesAreTokenCharactersAndMakeItNotANumber) {
   FakePlatformScope fake;
   fake->AddInput("\xA0" "5\n");
