@@ -120,6 +120,25 @@ class OperandSource {
     return std::bit_cast<double>(bits);
   }
 
+  // A double that a sum with d lines up with inside the extended's 64 bits
+  // or just past them: exponents up to 70 apart either way, and fractions of
+  // runs of ones and zeros, so the sum lands on or near a double's midpoint
+  // once rounded to 64 bits, where rounding twice differs from once.
+  double SumPartner(double d) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+    int exp = static_cast<int>((bits >> 52) & 0x7FF) + static_cast<int>(rng_() % 141) - 70;
+    if (exp <= 0 || exp >= 0x7FF) return NextDouble();
+    std::uint64_t fraction = rng_() >> 12;
+    switch (rng_() % 4) {
+      case 0: fraction = (~0ull << (rng_() % 53)) & 0xFFFFFFFFFFFFFull; break;
+      case 1: fraction = (0xFFFFFFFFFFFFFull >> (rng_() % 53)) ^ (Chance(2) ? 0 : 1); break;
+      case 2: fraction &= ~0ull << (rng_() % 53); break;
+      default: break;
+    }
+    std::uint64_t sign = Chance(4) ? ~bits & kTop : bits & kTop;
+    return std::bit_cast<double>(sign | static_cast<std::uint64_t>(exp) << 52 | fraction);
+  }
+
   bool Chance(int in) { return rng_() % static_cast<std::uint64_t>(in) == 0; }
 
  private:
@@ -191,7 +210,8 @@ TEST(Differential, SumsOfDoublesAgreeBitForBit) {
   OperandSource source(77);
   testing::RunFloatingPoint run;
   for (int i = 0; i < kRounds; ++i) {
-    double a = source.NextDouble(), b = source.NextDouble();
+    double a = source.NextDouble();
+    double b = source.Chance(2) ? source.SumPartner(a) : source.NextDouble();
     DoubleStore hard = x87::AddDoubles(a, b), steps = soft::AddDoubles(a, b);
     ASSERT_TRUE(BackendsAgree(hard, steps)) << "AddDoubles " << Show(a) << ", " << Show(b);
   }

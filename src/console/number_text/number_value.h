@@ -24,8 +24,10 @@ inline Extended MantissaOf(std::uint64_t leading, const unsigned char* rest, con
 inline Extended MantissaOf(const NumberParts& r) { return MantissaOf(r.leading, r.rest, r.restEnd); }
 
 // The first table step of ScaleByPowerOfTen, alone, for |exponent| < 32.
-// With a mantissa below 10^65 it cannot leave the range.
-inline Extended ScaleMantissa(Extended v, std::int32_t exponent) {
+// With a mantissa below 10^65 it cannot leave the range. Inline always: a
+// software build would otherwise call it from the two-step path, keeping
+// its operands out of registers.
+[[gnu::always_inline]] inline Extended ScaleMantissa(Extended v, std::int32_t exponent) {
   if (exponent < 0) return DivInRange(v, PowersOfTenLow[-exponent]);
   return MulInRange(v, PowersOfTenLow[exponent]);
 }

@@ -29,8 +29,10 @@ struct TextToRealResult {
 
 // A short number (see ParseShortNumber), by the same steps as the first
 // form takes for its parts. Its value is below 10^40, far inside the double
-// range.
+// range. Its digits as they stand, with no exponent, are exact: the step by
+// 10^0 would give them back unchanged.
 [[gnu::always_inline]] inline TextToRealResult TextToReal(const detail::ShortNumber& number) {
+  if (number.exponent == 0) return {FromUint64(number.digits), true, false};
   return {detail::ScaleMantissa(FromUint64(number.digits), number.exponent), true, false};
 }
 

@@ -2,6 +2,7 @@
 // sign, both normal (add.cpp has every other pair).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -38,14 +39,45 @@ inline Extended Add(Extended a, Extended b) {
   return AddInGeneral(a, b);
 }
 
-// Two doubles widened, added in extended and rounded back: the usual pair,
-// normal doubles of one sign, goes straight to the core of the sum.
-[[gnu::always_inline]] inline DoubleStore AddDoubles(double a, double b) {
-  Widened wa = Widen(a), wb = Widen(b);
-  // (Qualified: the arguments' namespace holds the build's own operations.)
-  if (wa.normal && wb.normal && wa.sign == wb.sign) {
-    return soft::ToDouble(AddMagnitudes(wa.sign, wa.exp, wa.sig, wb.exp, wb.sig));
+// Two normal doubles of one sign, by their bits without the sign, the
+// larger magnitude first: the exact sum in 128 bits, rounded to the extended
+// and to double at once.
+inline DoubleStore AddNormalDoubles(bool sign, std::uint64_t larger, std::uint64_t smaller) {
+  int largerExp = static_cast<int>(larger >> 52);
+  int shift = largerExp - static_cast<int>(smaller >> 52);
+  // The smaller is then below one unit in the last of the extended's 64
+  // bits: that rounding adds at most that unit, far below half of the
+  // double's last unit, so the larger comes back unchanged.
+  if (shift >= 64) [[unlikely]]
+    return {std::bit_cast<double>((static_cast<std::uint64_t>(sign) << 63) | larger), false};
+  std::uint64_t sigLarger = (larger << 11) | kIntegerBit;
+  std::uint64_t sigSmaller = (smaller << 11) | kIntegerBit;
+  std::uint64_t sum = sigLarger + (sigSmaller >> shift);
+  std::uint64_t extra = (sigSmaller << (63 - shift)) << 1;  // (two steps: a shift by 64 is none)
+  int e = largerExp - 1023;
+  if (sum < sigLarger) {  // carry into a 65th bit: shift it back in
+    extra = (sum << 63) | (extra >> 1) | (extra & 1);
+    sum = (sum >> 1) | kIntegerBit;
+    ++e;
   }
+  return RoundTwiceNormalDouble(sign, e, sum, extra);
+}
+
+// Two doubles widened, added in extended and rounded back: the usual pair,
+// normal doubles of one sign, never leaves the integers.
+[[gnu::always_inline]] inline DoubleStore AddDoubles(double a, double b) {
+  std::uint64_t bitsA = std::bit_cast<std::uint64_t>(a), bitsB = std::bit_cast<std::uint64_t>(b);
+  std::uint64_t magnitudeA = bitsA & ~kDoubleSignBit, magnitudeB = bitsB & ~kDoubleSignBit;
+  // Exponent fields 1 to 0x7FE, by one unsigned compare each.
+  constexpr std::uint64_t kSmallestNormal = std::uint64_t{1} << 52;
+  constexpr std::uint64_t kNormalSpan = kDoubleInfinityBits - kSmallestNormal;
+  if (((bitsA ^ bitsB) & kDoubleSignBit) == 0 && magnitudeA - kSmallestNormal < kNormalSpan &&
+      magnitudeB - kSmallestNormal < kNormalSpan) {
+    bool sign = (bitsA >> 63) != 0;
+    return magnitudeA >= magnitudeB ? AddNormalDoubles(sign, magnitudeA, magnitudeB)
+                                    : AddNormalDoubles(sign, magnitudeB, magnitudeA);
+  }
+  // (Qualified: the arguments' namespace holds the build's own operations.)
   return soft::ToDouble(soft::Add(soft::FromDouble(a), soft::FromDouble(b)));
 }
 
