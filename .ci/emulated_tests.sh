@@ -11,6 +11,8 @@
 set -uo pipefail
 dir=$1
 emulator=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$dir/CMakeCache.txt")
+# The cache holds it as a CMake list: the emulator and its arguments.
+emulator=${emulator//;/ }
 unit_log=$(mktemp) ctest_log=$(mktemp)
 trap 'rm -f "$unit_log" "$ctest_log"' EXIT
 
