@@ -12,6 +12,8 @@ namespace {
 bool OpenForReading(TextStream& s) {
   s.pos = 0;
   s.end = 0;
+  s.data = s.buffer;
+  s.dataEnd = 0;
   s.buffer[0] = 0;
   Handle handle;
   if (!CurrentPlatform().GetStdHandle(s.which, handle)) {
@@ -19,36 +21,74 @@ bool OpenForReading(TextStream& s) {
     return false;
   }
   s.handle = handle;
+  s.lender = CurrentPlatform().ReadAheadOf(handle);
   s.state = TextStream::State::Input;
   return true;
 }
 
-}  // namespace
-
-// The unread bytes move to the front and the new ones follow them; the
-// system is asked for 128 bytes whatever is kept. At the end of input a
-// byte 26 is left after the kept bytes, so every later read answers from
-// the buffer without a call.
-bool detail::Refill(TextStream& s) {
-  std::int32_t kept = s.end - s.pos;
-  if (kept > 0) std::memmove(s.buffer, s.buffer + s.pos, static_cast<std::size_t>(kept));
+// The answer to a request of 128 bytes, read into the buffer after the
+// kept bytes. At the end of input a byte 26 is left after the kept bytes,
+// so every later read answers from the buffer without a call.
+bool TakeIntoBuffer(TextStream& s, std::int32_t kept, ReadOutcome r) {
+  s.data = s.buffer;
   s.pos = 0;
-  s.end = kept;
-  ReadOutcome r = CurrentPlatform().Read(s.handle, s.buffer + kept, kStreamBufferSize);
   if (r.error != 0 && !r.brokenPipe) {
     SetIoResult(r.error);  // nothing stored: the next read asks the system again
+    s.end = s.dataEnd = kept;
     s.buffer[kept] = 0;
     return false;
   }
   if (r.error != 0 || r.count == 0) {
     s.buffer[kept] = kEndOfInputByte;
     s.buffer[kept + 1] = 0;
-    s.end = kept + 1;
+    s.end = s.dataEnd = kept + 1;
     return false;
   }
-  s.end = kept + r.count;
+  s.end = s.dataEnd = kept + r.count;
   s.buffer[s.end] = 0;
   return true;
+}
+
+// The unread bytes move to the front of the buffer and the new ones follow
+// them; the system is asked for 128 bytes whatever is kept.
+bool RefillBuffer(TextStream& s) {
+  std::int32_t kept = s.end - s.pos;
+  if (kept > 0) std::memmove(s.buffer, s.data + s.pos, static_cast<std::size_t>(kept));
+  return TakeIntoBuffer(s, kept, CurrentPlatform().Read(s.handle, s.buffer + kept, kStreamBufferSize));
+}
+
+// The same request, its answer lent where the read-ahead holds it. The
+// pieces of 128 bytes are handed out one by one as before, so the input is
+// left just where 128-byte reads would leave it; only the copying is gone.
+bool RefillInPlace(TextStream& s) {
+  ReadAhead& lender = *s.lender;
+  std::int32_t kept = s.end - s.pos;
+  ReadAhead::InPlace r = lender.ReadInPlace(s.data + s.pos, kept, kStreamBufferSize, s.buffer);
+  if (!r.lent) {
+    if (r.fromNowOn) s.lender = nullptr;
+    return TakeIntoBuffer(s, kept, r.outcome);
+  }
+  s.data = lender.Lent();
+  s.end = lender.HandedOutEnd();
+  s.pos = static_cast<std::int32_t>(r.kept - s.data);
+  s.dataEnd = lender.InHandEnd();
+  if (r.outcome.count == 0) {
+    // As in the buffer: the byte 26 after the kept bytes, in the room the
+    // read-ahead leaves after what it holds.
+    s.data[s.end] = kEndOfInputByte;
+    s.data[s.end + 1] = 0;
+    s.dataEnd = ++s.end;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool detail::Refill(TextStream& s) {
+  if (s.lender == nullptr) return RefillBuffer(s);
+  if (HandOutInHand(s)) return true;
+  return RefillInPlace(s);
 }
 
 namespace detail {
@@ -65,15 +105,15 @@ void detail::DiscardLineSlow(TextStream& s) {
   for (;;) {
     if (s.pos < s.end) {
       // Scan the buffered bytes for the line's end or the end-of-input byte.
-      const unsigned char* begin = s.buffer + s.pos;
-      const unsigned char* stop = s.buffer + s.end;
+      const unsigned char* begin = s.data + s.pos;
+      const unsigned char* stop = s.data + s.end;
       for (const unsigned char* p = begin; p < stop; ++p) {
         if (*p == '\n') {
-          s.pos = static_cast<std::int32_t>(p - s.buffer) + 1;
+          s.pos = static_cast<std::int32_t>(p - s.data) + 1;
           return;
         }
         if (*p == kEndOfInputByte) {
-          s.pos = static_cast<std::int32_t>(p - s.buffer);
+          s.pos = static_cast<std::int32_t>(p - s.data);
           return;
         }
       }

@@ -6,9 +6,9 @@
 
 namespace prumer {
 
-TextStream StdIn{TextStream::State::Closed, false, StdHandleId::Input, 0, 0, 0, {}};
-TextStream StdOut{TextStream::State::Closed, false, StdHandleId::Output, 0, 0, 0, {}};
-TextStream StdErr{TextStream::State::Closed, false, StdHandleId::Error, 0, 0, 0, {}};
+TextStream StdIn{TextStream::State::Closed, false, StdHandleId::Input, 0, 0, 0, StdIn.buffer, 0, nullptr, {}};
+TextStream StdOut{TextStream::State::Closed, false, StdHandleId::Output, 0, 0, 0, StdOut.buffer, 0, nullptr, {}};
+TextStream StdErr{TextStream::State::Closed, false, StdHandleId::Error, 0, 0, 0, StdErr.buffer, 0, nullptr, {}};
 
 namespace detail {
 std::uint32_t ansiCodePage = 0;
@@ -20,6 +20,9 @@ void StartConsoleStreams() {
     s->lineFlush = false;
     s->pos = 0;
     s->end = 0;
+    s->data = s->buffer;
+    s->dataEnd = 0;
+    s->lender = nullptr;
     s->buffer[0] = 0;  // an empty input buffer ends in its 0 too
   }
   detail::ansiCodePage = CurrentPlatform().GetACP();

@@ -8,6 +8,7 @@
 #include "console/io_result.h"
 #include "platform/code_site.h"
 #include "platform/platform.h"
+#include "platform/read_ahead.h"
 
 namespace prumer {
 
@@ -24,14 +25,23 @@ struct TextStream {
   bool lineFlush;
   StdHandleId which;
   Handle handle;
+  // Output: buffer[0, pos) waits to be written. Input: data[pos, end) is
+  // handed out and not yet read.
   std::int32_t pos;
   std::int32_t end;
-  // On input, buffer[end] is kept at 0, so a scan for digits stops at the
-  // end without a separate bounds test; seven bytes more let the scan read
-  // eight bytes at a time up to that 0. Input may have kept bytes in front
-  // (see Refill); output uses the first 128 bytes.
+  // Input: the bytes, in buffer or lent in place by lender, the read-ahead
+  // of standard input. data[dataEnd] is kept at 0, so a scan for digits
+  // stops there without a separate bounds test; seven readable bytes more
+  // let the scan read eight bytes at a time up to that 0. In buffer,
+  // dataEnd is end, and kept bytes may stand in front (see Refill). Lent,
+  // data[end, dataEnd) is in hand and not yet handed out: a scan may look
+  // at it, but a byte there counts only once a refill has handed it out.
+  unsigned char* data;
+  std::int32_t dataEnd;
+  ReadAhead* lender;
   unsigned char buffer[kStreamCarry + kStreamBufferSize + 8];
 };
+static_assert(kStreamCarry <= kReadAheadKept, "a refill in place keeps a cut token in front of the new bytes");
 
 extern TextStream StdIn;
 extern TextStream StdOut;
@@ -42,16 +52,25 @@ void StartConsoleStreams();
 
 namespace detail {
 int ReadCharSlow(TextStream& s);
-// Reads up to 128 more bytes of input, keeping the unread ones (at most 64)
-// in front of them; false at the end of input or on a failed read.
+// Reads up to 128 more bytes of input, keeping the unread ones (fewer than
+// 64) in front of them; false at the end of input or on a failed read.
 bool Refill(TextStream& s);
+
+// Refill's usual case, inline: the next 128 bytes lent from those in hand,
+// where they lie, with no call and nothing that can fail. False when only
+// Refill can get them.
+inline bool HandOutInHand(TextStream& s) {
+  if (s.lender == nullptr || s.data != s.lender->Lent() || !s.lender->HandOutInHand(kStreamBufferSize)) return false;
+  s.end = s.lender->HandedOutEnd();
+  return true;
+}
 }
 
 // One byte, or kEndOfInput. A byte 26 is never consumed: once seen, every
 // later read answers the end of input again without asking the system.
 inline int ReadChar(TextStream& s) {
   if (s.pos < s.end) {
-    unsigned char c = s.buffer[s.pos];
+    unsigned char c = s.data[s.pos];
     if (c == kEndOfInputByte) return kEndOfInput;
     ++s.pos;
     return c;
@@ -66,11 +85,9 @@ namespace detail {
 void DiscardLineSlow(TextStream& s);
 }
 
-// Consumes through the next LF; stops at the end of input. On input the
-// byte at end is 0, so the byte at pos is a line end only when it is
-// buffered input.
+// Consumes through the next LF; stops at the end of input.
 inline void DiscardLine(TextStream& s) {
-  if (s.buffer[s.pos] == '\n') {
+  if (s.pos < s.end && s.data[s.pos] == '\n') {
     ++s.pos;  // the usual case: the line ends right after its number
     return;
   }

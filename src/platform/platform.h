@@ -7,6 +7,8 @@ namespace prumer {
 
 using Handle = std::intptr_t;
 
+class ReadAhead;
+
 enum class StdHandleId { Input, Output, Error };
 
 // What a handle is: the one list for the console streams and the
@@ -51,6 +53,10 @@ class Platform {
   virtual bool GetStdHandle(StdHandleId which, Handle& handle) = 0;
   virtual HandleKind GetFileType(Handle handle) = 0;
   virtual ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) = 0;
+  // The read-ahead under Read of the handle, which can also lend what it
+  // reads in place of copying it: standard input's, made here if not yet.
+  // nullptr for any other handle: Read alone reads it.
+  virtual ReadAhead* ReadAheadOf(Handle) { return nullptr; }
   // 0, or a Windows system error code, as for Read.
   virtual std::int32_t Write(Handle handle, const void* data, std::int32_t size) = 0;
   virtual void CloseHandle(Handle handle) = 0;

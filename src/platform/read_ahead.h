@@ -30,6 +30,8 @@
 namespace prumer {
 
 constexpr std::int32_t kReadAheadBlock = 65536;
+// Bytes a reader in place may keep in front of each new answer.
+constexpr std::int32_t kReadAheadKept = 64;
 
 // The system calls the read-ahead makes on its handle.
 class ReadAheadSystem {
@@ -80,13 +82,49 @@ class ReadAhead {
 
   // Requests of at most the block size.
   ReadOutcome Read(void* buffer, std::int32_t size);
+
+  // Reading in place: the answer is lent where it lies instead of copied.
+  // The caller holds keptCount (at most kReadAheadKept) bytes at kept: the
+  // last ones handed out to it, or bytes of its own. The request is made as
+  // Read makes it, and its answer follows the kept bytes. Past the answer
+  // the bytes in hand, not yet handed out, can be looked at: a 0 follows
+  // them, and seven readable bytes after it. All of it stays until the
+  // next request or GiveBackUnused. A request that only a plain read can
+  // answer is answered in own instead (room for keptCount + size bytes),
+  // after the kept bytes copied there.
+  struct InPlace {
+    ReadOutcome outcome;  // as Read's
+    bool lent;            // false: in own
+    bool fromNowOn;       // not lent: nor any later request
+    unsigned char* kept;  // where the kept bytes are now, the answer after them
+  };
+  InPlace ReadInPlace(const unsigned char* kept, std::int32_t keptCount, std::int32_t size, unsigned char* own);
+  // A request answered in place from the bytes in hand without moving them,
+  // as ReadInPlace would answer it: false, and nothing made, when fewer
+  // than size are in hand.
+  bool HandOutInHand(std::int32_t size) {
+    if (end_ - pos_ < size || size > blockSize_) return false;
+    // One store each, as in Read.
+    pos_ += size;
+    if (kind_ == HandleKind::Pipe) unconsumed_ += size;
+    return true;
+  }
+  // The lent bytes: the end of what is handed out, and of what is in hand.
+  unsigned char* Lent() { return storage_; }
+  std::int32_t HandedOutEnd() const { return pos_; }
+  std::int32_t InHandEnd() const { return end_; }
+
   // Gives back what was read ahead and not handed out. Reading may go on
   // after it. Safe in a signal handler that interrupts Read: the state it
   // reads changes by single stores, or while endings are held.
   void GiveBackUnused();
 
  private:
-  bool Refill(void* buffer, std::int32_t size, ReadOutcome& direct);
+  static constexpr std::int32_t kBlockStart = kReadAheadKept;
+
+  bool ReadsAhead();
+  InPlace ReadPlainly(const unsigned char* kept, std::int32_t keptCount, std::int32_t size, unsigned char* own);
+  bool Refill(const unsigned char* kept, std::int32_t keptCount);
   void ConsumeHandedOut();
 
   ReadAheadSystem* system_;
@@ -97,12 +135,13 @@ class ReadAhead {
   // or reading ahead was given up (another reader, a failed block read,
   // copies refused).
   bool readsPlainly_ = false;
-  // block_[pos_, end_) is read ahead and not yet handed out.
-  std::int32_t pos_ = 0;
-  std::int32_t end_ = 0;
+  // storage_[pos_, end_) is read ahead and not yet handed out. A block
+  // starts at kBlockStart, with room for kept bytes in front of it.
+  std::int32_t pos_ = kBlockStart;
+  std::int32_t end_ = kBlockStart;
   std::int32_t unconsumed_ = 0;  // pipe: handed out, still in the pipe
   std::int64_t fileAt_ = -1;     // file: the position after the last read of a block, once known
-  unsigned char block_[kReadAheadBlock]{};
+  unsigned char storage_[kBlockStart + kReadAheadBlock + 8]{};
 };
 
 }  // namespace prumer

@@ -13,9 +13,13 @@ constinit std::optional<ReadAhead> standardInput;
 
 }  // namespace
 
-ReadOutcome ReadStandardInput(Handle handle, void* buffer, std::int32_t size) {
+ReadAhead& StandardInputReadAhead(Handle handle) {
   if (!standardInput) standardInput.emplace(StandardInputSystem(), handle);
-  return standardInput->Read(buffer, size);
+  return *standardInput;
+}
+
+ReadOutcome ReadStandardInput(Handle handle, void* buffer, std::int32_t size) {
+  return StandardInputReadAhead(handle).Read(buffer, size);
 }
 
 void GiveBackUnusedInput() {

@@ -18,6 +18,8 @@ ReadAheadSystem& StandardInputSystem();
 
 // The native platform's Read of standard input.
 ReadOutcome ReadStandardInput(Handle handle, void* buffer, std::int32_t size);
+// The native platform's ReadAheadOf standard input.
+ReadAhead& StandardInputReadAhead(Handle handle);
 // The native platform's GiveBackUnused.
 void GiveBackUnusedInput();
 

@@ -2,6 +2,8 @@
 // the buffer, across refills cut at every place, and the first of the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "differential/agreement_assertion.h"
 #include "differential/token_generator.h"
 #include "support/fake_platform.h"
+#include "support/lent_input.h"
 #include "support/run_floating_point.h"
 
 namespace prumer {
@@ -59,8 +62,9 @@ std::string Separator(testing::SplitMix& rng) {
   return kAfter[rng.Below(sizeof kAfter / sizeof kAfter[0])];
 }
 
-// Lines of random tokens, handed over in reads of random sizes: most tokens
-// lie in the buffer, some run across a refill at whatever place it falls.
+// Lines of random tokens, handed over in reads of random sizes, or lent in
+// place from blocks of random sizes: most tokens lie in the buffer, some
+// run across a refill at whatever place it falls.
 TEST_F(ReadRealDifferential, LinesInReadsOfAnySize) {
   testing::SeededCases seeded(1);
   testing::SplitMix& rng = seeded.rng;
@@ -78,10 +82,16 @@ TEST_F(ReadRealDifferential, LinesInReadsOfAnySize) {
       if (tokens.back().size() == 64 && rng.OneIn(2)) input += "7x";
       input += Separator(rng);
     }
-    for (std::size_t at = 0; at < input.size();) {
-      std::size_t n = 1 + rng.Below(rng.OneIn(4) ? 300 : 40);
-      fake->AddInput(input.substr(at, n));
-      at += n;
+    std::optional<testing::LentInput> lent;
+    if (done / kBatch % 2 == 1) {
+      lent.emplace(*fake, input, rng.OneIn(2), static_cast<std::int32_t>(64 + rng.Below(2000)),
+                   static_cast<std::int32_t>(1 + rng.Below(rng.OneIn(4) ? 300 : 40)));
+    } else {
+      for (std::size_t at = 0; at < input.size();) {
+        std::size_t n = 1 + rng.Below(rng.OneIn(4) ? 300 : 40);
+        fake->AddInput(input.substr(at, n));
+        at += n;
+      }
     }
     for (const std::string& token : tokens) {
       ::testing::AssertionResult agrees = ReadsAs(token);
@@ -91,22 +101,29 @@ TEST_F(ReadRealDifferential, LinesInReadsOfAnySize) {
     }
     // Every token was taken: what is left is at most a blank line.
     for (int c = ReadChar(StdIn); c != kEndOfInput; c = ReadChar(StdIn)) EXPECT_LE(c, ' ');
+    if (lent) EXPECT_EQ(fake->reads, 0) << "lent in place, no byte is copied out by a read";
   }
 }
 
 // Each token as the first read of a run, after some blanks, its bytes
 // split between two reads at a random place (or at every place, for the
-// tokens that the digit loop's boundaries make interesting).
+// tokens that the digit loop's boundaries make interesting). Lent, the cut
+// is the end of a pipe's copy.
 void ReadAsFirstToken(const std::string& token, std::size_t cut, const std::string& before,
-                      const std::string& after) {
+                      const std::string& after, bool lentInPlace) {
   FakePlatformScope fake;
   std::string input = before + token + after;
   std::size_t at = before.size() + cut;
-  // A read of no bytes would be the end of the input: no empty piece.
-  if (at > 0) fake->AddInput(input.substr(0, at));
-  if (at < input.size()) fake->AddInput(input.substr(at));
+  std::optional<testing::LentInput> lent;
+  if (lentInPlace) {
+    lent.emplace(*fake, input, true, kReadAheadBlock, static_cast<std::int32_t>(std::max<std::size_t>(at, 1)));
+  } else {
+    // A read of no bytes would be the end of the input: no empty piece.
+    if (at > 0) fake->AddInput(input.substr(0, at));
+    if (at < input.size()) fake->AddInput(input.substr(at));
+  }
   ::testing::AssertionResult agrees = ReadsAs(token);
-  EXPECT_TRUE(agrees) << "cut after " << cut << " bytes of the token";
+  EXPECT_TRUE(agrees) << "cut after " << cut << " bytes of the token" << (lentInPlace ? ", lent" : "");
 }
 
 TEST_F(ReadRealDifferential, FirstTokenCutByARefill) {
@@ -118,7 +135,9 @@ TEST_F(ReadRealDifferential, FirstTokenCutByARefill) {
                             "4.9406564584124654e-324"}) {
     std::string t = token;
     for (std::size_t cut = 0; cut <= t.size(); ++cut) {
-      ReadAsFirstToken(t, cut, std::string(rng.Below(130), ' '), rng.OneIn(2) ? "\n" : "");
+      for (bool lent : {false, true}) {
+        ReadAsFirstToken(t, cut, std::string(rng.Below(130), ' '), rng.OneIn(2) ? "\n" : "", lent);
+      }
     }
   }
   std::uint32_t cases = testing::DifferentialCases() / 4;
@@ -126,7 +145,7 @@ TEST_F(ReadRealDifferential, FirstTokenCutByARefill) {
     std::string token = testing::RandomToken(rng);
     std::size_t cut = rng.Below(static_cast<std::uint32_t>(token.size()) + 1);
     std::string before(rng.Below(4) == 0 ? 120 + rng.Below(16) : rng.Below(4), ' ');
-    ReadAsFirstToken(token, cut, before, rng.OneIn(3) ? "" : Separator(rng));
+    ReadAsFirstToken(token, cut, before, rng.OneIn(3) ? "" : Separator(rng), rng.OneIn(2));
   }
 }
 

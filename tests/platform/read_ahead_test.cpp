@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/scripted_input.h"
@@ -144,11 +145,15 @@ std::vector<Case> Cases() {
   };
 }
 
-class ReadAheadTest : public ::testing::TestWithParam<Case> {};
+// Each case read by copies (Read), and in place (ReadInPlace, the kept
+// bytes before each answer).
+class ReadAheadTest : public ::testing::TestWithParam<std::tuple<Case, bool>> {};
 
 TEST_P(ReadAheadTest, AnswersAndLeavesTheInputAsPlainReads) {
-  const Case& c = GetParam();
-  Comparison r = CompareWithPlainReads(c.script, c.sizes, c.blockSize);
+  const auto& [c, inPlace] = GetParam();
+  Comparison r = CompareWithPlainReads(c.script, c.sizes, c.blockSize, inPlace);
+  EXPECT_TRUE(r.keptIntact);
+  EXPECT_TRUE(r.endMarked);
   ASSERT_EQ(r.readAhead.size(), r.plain.size());
   for (std::size_t i = 0; i < r.plain.size(); ++i) {
     ASSERT_EQ(r.readAhead[i].count, r.plain[i].count) << "request " << i;
@@ -169,7 +174,7 @@ struct Ended {};
 // moment of any request, a refill's included: the input is then left as
 // plain reads leave it just before that request or just after it.
 TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
-  const Case& c = GetParam();
+  const auto& [c, inPlace] = GetParam();
   std::vector<std::size_t> plainAfter;  // [i]: the position once i requests are answered
   {
     ScriptedInput plain(c.script);
@@ -187,6 +192,7 @@ TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
     ScriptedInput ahead(c.script);
     ahead.signalAt = moment;
     auto readAhead = std::make_unique<ReadAhead>(ahead, 0, c.blockSize);
+    InPlaceReader reader(*readAhead);
     std::size_t givenBackAt = SIZE_MAX;
     ahead.onSignal = [&] {
       readAhead->GiveBackUnused();
@@ -197,7 +203,11 @@ TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
     try {
       for (; request + 1 < plainAfter.size(); ++request) {
         ahead.AdvanceTo(static_cast<int>(request));
-        readAhead->Read(buffer.data(), c.sizes[request]);
+        if (inPlace) {
+          reader.Request(buffer.data(), c.sizes[request]);
+        } else {
+          readAhead->Read(buffer.data(), c.sizes[request]);
+        }
       }
       readAhead->GiveBackUnused();
     } catch (const Ended&) {
@@ -211,8 +221,11 @@ TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ReadAheadTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, ReadAheadTest, ::testing::Combine(::testing::ValuesIn(Cases()), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "InPlace" : "Copied");
+                         });
 
 // The point of it all: a megabyte read 128 bytes at a time costs a few
 // system calls per block, not one per request: a file's four (the ending

@@ -30,8 +30,9 @@ HandleKind FakePlatform::GetFileType(Handle handle) {
   return HandleKind::Other;
 }
 
-ReadOutcome FakePlatform::Read(Handle, void* buffer, std::int32_t size) {
+ReadOutcome FakePlatform::Read(Handle handle, void* buffer, std::int32_t size) {
   ++reads;
+  if (readAhead != nullptr && handle == HandleOf(StdHandleId::Input)) return readAhead->Read(buffer, size);
   if (input.empty()) return {0, 0, false};
   InputStep& step = input.front();
   if (step.error != 0 || step.brokenPipe) {

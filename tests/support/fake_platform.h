@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/read_ahead.h"
 
 namespace prumer::testing {
 
@@ -34,6 +35,10 @@ class FakePlatform final : public Platform {
   std::map<StdHandleId, bool> missing;                 // no such handle
   std::map<StdHandleId, HandleKind> kinds;             // default: Other
   std::map<Handle, std::int32_t> writeErrors;          // every write to it fails with the code
+  // Standard input through this read-ahead instead of input: it answers
+  // Read of the input handle and, unless told not to, lends to reading in place.
+  ReadAhead* readAhead = nullptr;
+  bool lendInPlace = true;
   // Called inside each write, once it is logged: a test looks at the
   // program's state at that moment.
   std::function<void(Handle)> onWrite;
@@ -53,6 +58,9 @@ class FakePlatform final : public Platform {
   bool GetStdHandle(StdHandleId which, Handle& handle) override;
   HandleKind GetFileType(Handle handle) override;
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
+  ReadAhead* ReadAheadOf(Handle handle) override {
+    return handle == HandleOf(StdHandleId::Input) && lendInPlace ? readAhead : nullptr;
+  }
   std::int32_t Write(Handle handle, const void* data, std::int32_t size) override;
   void CloseHandle(Handle handle) override { closed.push_back(handle); }
   std::uint32_t GetACP() override { return 1252; }

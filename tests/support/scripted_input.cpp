@@ -146,11 +146,37 @@ void ScriptedInput::SeekBack(Handle, std::int32_t count) {
   Moment();
 }
 
+ReadOutcome InPlaceReader::Request(void* buffer, std::int32_t size) {
+  std::int32_t keep = std::min({static_cast<std::int32_t>(requests_++ * 7 % 64), heldCount_, kReadAheadKept - 1});
+  const unsigned char* kept = held_ + heldCount_ - keep;
+  std::string keptBytes(reinterpret_cast<const char*>(kept), static_cast<std::size_t>(keep));
+  unsigned char* at;
+  ReadOutcome r;
+  // As the stream: bytes in hand, when it holds lent ones, without a call.
+  std::int32_t before = readAhead_.HandedOutEnd();
+  if (held_ + heldCount_ == readAhead_.Lent() + before && readAhead_.HandOutInHand(size)) {
+    at = const_cast<unsigned char*>(kept);
+    r = {size, 0, false};
+  } else {
+    ReadAhead::InPlace lent = readAhead_.ReadInPlace(kept, keep, size, own_.data());
+    at = lent.kept;
+    r = lent.outcome;
+    if (lent.lent && readAhead_.Lent()[readAhead_.InHandEnd()] != 0) endMarked = false;
+  }
+  if (std::string(reinterpret_cast<const char*>(at), static_cast<std::size_t>(keep)) != keptBytes) keptIntact = false;
+  std::int32_t count = r.error == 0 ? r.count : 0;
+  std::memcpy(buffer, at + keep, static_cast<std::size_t>(count));
+  held_ = at;
+  heldCount_ = keep + count;
+  return r;
+}
+
 Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes,
-                                 std::int32_t blockSize) {
+                                 std::int32_t blockSize, bool inPlace) {
   ScriptedInput ahead(script);
   ScriptedInput plain(script);
   auto readAhead = std::make_unique<ReadAhead>(ahead, 0, blockSize);
+  InPlaceReader reader(*readAhead);
   Comparison c;
   std::vector<unsigned char> buffer(kReadAheadBlock);
   auto answer = [&](ReadOutcome r) {
@@ -160,7 +186,8 @@ Comparison CompareWithPlainReads(const InputScript& script, const std::vector<st
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     ahead.AdvanceTo(static_cast<int>(i));
     plain.AdvanceTo(static_cast<int>(i));
-    c.readAhead.push_back(answer(readAhead->Read(buffer.data(), sizes[i])));
+    c.readAhead.push_back(
+        answer(inPlace ? reader.Request(buffer.data(), sizes[i]) : readAhead->Read(buffer.data(), sizes[i])));
     c.plain.push_back(answer(plain.Read(0, buffer.data(), sizes[i])));
     if (c.plain.back().count == 0 && c.plain.back().error == 0) break;  // the end of input is for good
   }
@@ -169,6 +196,8 @@ Comparison CompareWithPlainReads(const InputScript& script, const std::vector<st
   c.plainPosition = plain.Position();
   c.readAheadCalls = ahead.calls;
   c.plainCalls = plain.calls;
+  c.keptIntact = reader.keptIntact;
+  c.endMarked = reader.endMarked;
   return c;
 }
 

@@ -116,11 +116,33 @@ struct Comparison {
   std::size_t plainPosition;
   int readAheadCalls;
   int plainCalls;
+  bool keptIntact = true;  // in place: see InPlaceReader
+  bool endMarked = true;
+};
+
+// A reader in place, as the stream is one: it keeps up to 63 of the bytes
+// it holds in front of each answer, fewer or more by turns, and checks
+// that they are still there, with the 0 after the bytes in hand.
+class InPlaceReader {
+ public:
+  explicit InPlaceReader(ReadAhead& readAhead) : readAhead_(readAhead) {}
+  // One request: its answer into buffer, as Read gives it.
+  ReadOutcome Request(void* buffer, std::int32_t size);
+  bool keptIntact = true;
+  bool endMarked = true;
+
+ private:
+  ReadAhead& readAhead_;
+  const unsigned char* held_ = nullptr;  // what it holds: the last answer, after the bytes kept before it
+  std::int32_t heldCount_ = 0;
+  int requests_ = 0;
+  std::vector<unsigned char> own_ = std::vector<unsigned char>(kReadAheadKept + kReadAheadBlock);
 };
 
 // Makes the requests of these sizes (up to an end-of-input answer, as the
-// stream does), gives back the unused input, and reports both ways.
+// stream does), gives back the unused input, and reports both ways. In
+// place, the requests go through an InPlaceReader.
 Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes,
-                                 std::int32_t blockSize = kReadAheadBlock);
+                                 std::int32_t blockSize = kReadAheadBlock, bool inPlace = false);
 
 }  // namespace prumer::testing

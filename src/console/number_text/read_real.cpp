@@ -1,5 +1,7 @@
 #include "console/number_text/read_real.h"
 
+#include <algorithm>
+
 #include "console/console_hooks.h"
 #include "platform/code_site.h"
 
@@ -19,30 +21,34 @@ TextToRealResult ReadAndConvertToken(TextStream& s, bool& found, bool refill) {
   // in the stream, to the end of input, or to 64 bytes without reading a
   // 65th. While it runs into the end of the buffered bytes, a refill keeps
   // it in front of the new ones, so that it ends up whole in the buffer.
-  const unsigned char* start = s.buffer + s.pos;
+  const unsigned char* start = s.data + s.pos;
   const unsigned char* from = start;
   const unsigned char* stop;
   bool more = refill;
   for (;;) {
-    stop = FirstBlankOrControl(from);
+    // Bytes in hand count only once handed out: the scan ends at their end
+    // as at the 0 after the buffered bytes.
+    stop = std::min<const unsigned char*>(FirstBlankOrControl(from), s.data + s.end);
     if (stop - start >= kMaxTokenLength) {
       stop = start + kMaxTokenLength;
       break;
     }
-    if (stop < s.buffer + s.end || !more) break;
+    if (stop < s.data + s.end || !more) break;
     auto scanned = stop - start;
     more = Refill(s);  // at the end of input, or after a failed read, the token ends where it is
-    start = s.buffer + s.pos;
+    start = s.data + s.pos;
     from = start + scanned;
   }
-  s.pos = static_cast<std::int32_t>(stop - s.buffer);
+  s.pos = static_cast<std::int32_t>(stop - s.data);
   // The grammar pass needs a byte after the token that no number contains:
-  // here the blank or control byte, or the 0 after the buffered bytes, that
-  // ends it. Only a token cut at 64 bytes is copied, to have one.
+  // here the blank or control byte, or the 0 after the bytes in hand, that
+  // ends it. A token cut at 64 bytes, or one cut by the end of the bytes
+  // handed out with more in hand after it, is copied to have one.
   if (*stop > ' ') {
     TokenCopy copy;
-    const unsigned char* bytes = copy.Take(start, kMaxTokenLength);
-    return TextToReal(ParseNumber(bytes), bytes + kMaxTokenLength);
+    auto size = static_cast<std::size_t>(stop - start);
+    const unsigned char* bytes = copy.Take(start, size);
+    return TextToReal(ParseNumber(bytes), bytes + size);
   }
   return TextToReal(ParseNumber(start), stop);
 }

@@ -14,16 +14,16 @@ namespace prumer {
 
 namespace detail {
 
-// The usual token: a number already in the buffer, with a blank or control
-// byte after it there. It is converted where it lies, and the stream moves
-// past it; false leaves the stream as it was.
+// The usual token: a number already handed out, with a blank or control
+// byte after it that is handed out too. It is converted where it lies, and
+// the stream moves past it; false leaves the stream as it was.
 [[gnu::always_inline]] inline bool TakeNumberInBuffer(TextStream& s, TextToRealResult& result) {
-  const unsigned char* p = s.buffer + s.pos;
-  const unsigned char* end = s.buffer + s.end;
+  const unsigned char* p = s.data + s.pos;
+  const unsigned char* end = s.data + s.end;
   while (*p <= ' ' && p < end && *p != kEndOfInputByte) ++p;
-  NumberParts parts = ParseNumber(p);  // bounded by the 0 kept after the buffered input
+  NumberParts parts = ParseNumber(p);  // bounded by the 0 kept after the bytes in hand
   if (!parts.ok || parts.stop >= end || *parts.stop > ' ' || parts.stop - p > kMaxTokenLength) return false;
-  s.pos = static_cast<std::int32_t>(parts.stop - s.buffer);
+  s.pos = static_cast<std::int32_t>(parts.stop - s.data);
   result = TextToReal(parts, parts.stop);
   return true;
 }
@@ -48,44 +48,61 @@ enum class PlainLine : std::uint8_t {
 
 // The usual line: a short number (see ParseShortNumber), or else a plain
 // one (see ParsePlainNumber), at the stream's place with its LF right after
-// it, both in the buffer. Takes both, as ReadReal and DiscardLine would,
+// it, both handed out. Takes both, as ReadReal and DiscardLine would,
 // without a change to the I/O result code. The value is no negative one and
 // lies below 10^80, far inside the double range, so the caller may store it
 // without the overflow check.
-// A number cut by the end of the buffered bytes gets the refill that ReadReal
-// would make first, at the same place, and is tried again. Only a failed
+// A line that runs past the bytes handed out gets the refills that ReadReal
+// would make first, at the same places: where the bytes are lent in place
+// and already in hand, they only hand out the next pieces. Only a failed
 // read differs: ReadReal must then convert what it has without asking the
 // system again, which ReadFailed tells it.
 [[gnu::always_inline]] inline PlainLine ReadPlainLine(TextStream& s, Extended& value) {
   if (s.state != TextStream::State::Input) [[unlikely]]
     return PlainLine::Left;
   for (;;) {
-    const unsigned char* p = s.buffer + s.pos;
+    const unsigned char* data = s.data;
+    const std::int32_t pos = s.pos;
+    const unsigned char* p = data + pos;
     const unsigned char* stop;
-    // The 0 kept at the buffer's end is no LF: an LF found is a buffered one.
-    detail::ShortNumber number = detail::ParseShortNumber(p);
-    if (number.ok) [[likely]] {
-      stop = number.stop;
+    bool whole = false;  // the number, then its LF
+    // The 0 kept after the bytes in hand is no LF: an LF found is one of them.
+    detail::ShortNumber shortNumber = detail::ParseShortNumber(p);
+    if (shortNumber.ok) [[likely]] {
+      stop = shortNumber.stop;
       if (*stop == '\n') {
-        s.pos = static_cast<std::int32_t>(stop + 1 - s.buffer);
-        value = TextToReal(number).value;
-        return PlainLine::Taken;
+        value = TextToReal(shortNumber).value;
+        whole = true;
       }
     } else {
       detail::PlainNumber plain = detail::ParsePlainNumber(p);
       stop = plain.stop;
       if (plain.ok && *stop == '\n') {
-        s.pos = static_cast<std::int32_t>(stop + 1 - s.buffer);
         value = TextToReal(plain).value;
-        return PlainLine::Taken;
+        whole = true;
       }
     }
-    // Every byte from p to the end is one a number holds, so none is blank:
-    // ReadReal would refill first, keeping them.
-    if (stop != s.buffer + s.end || stop == p) return PlainLine::Left;
-    if (!detail::Refill(s)) {
-      // At the end of input the refill leaves a byte 26 after the kept bytes.
-      return s.buffer[s.end - 1] == kEndOfInputByte ? PlainLine::Left : PlainLine::ReadFailed;
+    if (whole && stop < data + s.end) [[likely]] {
+      s.pos = static_cast<std::int32_t>(stop + 1 - data);
+      return PlainLine::Taken;
+    }
+    // A line that runs past the bytes handed out, or a number cut by the
+    // end of those in hand (every byte from p on is one a number holds, so
+    // none is blank): ReadReal would refill first, keeping them. A refill
+    // that may fail is left to ReadReal when none of the line is handed out
+    // yet: it would make that refill itself.
+    if (!whole && stop != data + s.dataEnd) return PlainLine::Left;
+    if (!detail::HandOutInHand(s)) {
+      if (p == data + s.end) return PlainLine::Left;
+      if (!detail::Refill(s)) {
+        // At the end of input the refill leaves a byte 26 after the kept bytes.
+        return s.data[s.end - 1] == kEndOfInputByte ? PlainLine::Left : PlainLine::ReadFailed;
+      }
+    }
+    // Lent in place, the next piece is handed out where it lay.
+    if (whole && s.data == data && s.pos == pos && stop < data + s.end) {
+      s.pos = static_cast<std::int32_t>(stop + 1 - data);
+      return PlainLine::Taken;
     }
   }
 }

@@ -192,6 +192,10 @@ class PosixPlatform final : public Platform {
     return ReadDescriptor(static_cast<int>(handle), buffer, size);
   }
 
+  ReadAhead* ReadAheadOf(Handle handle) override {
+    return IsStandardInput(handle) ? &StandardInputReadAhead(handle) : nullptr;
+  }
+
   std::int32_t Write(Handle handle, const void* data, std::int32_t size) override {
     return WriteDescriptor(static_cast<int>(handle), data, size);
   }

@@ -59,6 +59,10 @@ class Win32Platform final : public Platform {
     return ReadHandle(handle, buffer, size);
   }
 
+  ReadAhead* ReadAheadOf(Handle handle) override {
+    return IsStandardInput(handle) ? &StandardInputReadAhead(handle) : nullptr;
+  }
+
   std::int32_t Write(Handle handle, const void* data, std::int32_t size) override {
     return WriteHandle(handle, data, size);
   }

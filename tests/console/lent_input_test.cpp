@@ -1,0 +1,225 @@
+// Reading lent in place against reading the same read-ahead by copies of
+// 128 bytes: the same values, the same I/O results, the same system calls
+// in the same order, and the input left at the same place. Nothing the
+// program or the system can see depends on where the pieces of 128 bytes
+// begin and end inside a block.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/console_hooks.h"
+#include "console/io_result.h"
+#include "console/number_text/read_real.h"
+#include "console/text_stream.h"
+#include "support/fake_platform.h"
+#include "support/scripted_input.h"
+
+namespace prumer {
+namespace {
+
+using testing::FakePlatformScope;
+using testing::InputScript;
+using testing::ScriptedInput;
+
+struct Overflow {};
+[[noreturn]] void ThrowOverflow(int, const void*) { throw Overflow{}; }
+
+// Deterministic lines of every shape the reading meets: short and long
+// numbers, blanks, trailing words, tokens of 64 bytes and more, lines
+// longer than a piece, a byte 26, a word that is no number.
+std::string Lines(std::uint32_t seed, int count, bool withEnding) {
+  std::uint32_t x = seed;
+  auto below = [&](std::uint32_t n) {
+    x = x * 1664525u + 1013904223u;
+    return (x >> 8) % n;
+  };
+  auto digits = [&](int n) {
+    std::string d;
+    for (int i = 0; i < n; ++i) d += static_cast<char>('0' + below(10));
+    return d;
+  };
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    switch (below(16)) {
+      case 0: text += "\n"; break;
+      case 1: text += "  \t " + digits(3) + "\n"; break;
+      case 2: text += digits(2) + " and words\n"; break;
+      case 3: text += digits(1 + static_cast<int>(below(5))) + "\r\n"; break;
+      case 4: text += digits(64) + "\n"; break;
+      case 5: text += digits(70) + " rest\n"; break;
+      case 6: text += digits(3) + std::string(150 + below(200), ' ') + "tail\n"; break;
+      case 7: text += digits(12) + "." + digits(9) + "e-" + digits(1) + "\n"; break;
+      case 8: text += "1e" + digits(3) + "\n"; break;
+      default: text += digits(1 + static_cast<int>(below(20))) + "." + digits(static_cast<int>(below(9))) + "\n"; break;
+    }
+  }
+  if (withEnding) {
+    switch (below(4)) {
+      case 0: text += "-1\nleft for the next reader\n" + digits(300); break;
+      case 1: text += "12\x1A" "34\n"; break;
+      case 2: text += "seven\n" + digits(500); break;
+      default: text += "-" + digits(2) + "\n\nmore\n"; break;
+    }
+  }
+  return text;
+}
+
+struct Outcome {
+  std::vector<std::string> steps;
+  std::size_t position = 0;
+  int calls = 0;
+};
+
+std::string Bits(Extended v) { return std::to_string(v.signExp) + ":" + std::to_string(v.sig); }
+
+// What the dialogue reads, one line a step: the usual line, else ReadReal
+// and the rest of the line; then the closing line. The run ends where the
+// program's would: a negative value, the end of input, an I/O error, an
+// overflow.
+Outcome Read(const InputScript& script, std::int32_t blockSize, bool lent) {
+  FakePlatformScope fake;
+  ScriptedInput input(script);
+  auto readAhead = std::make_unique<ReadAhead>(input, 0, blockSize);
+  fake->readAhead = readAhead.get();
+  fake->lendInPlace = lent;
+  SetErrorHook(ThrowOverflow);
+  Outcome o;
+  try {
+    for (int line = 0;; ++line) {
+      input.AdvanceTo(line);
+      Extended value;
+      PlainLine plain = ReadPlainLine(StdIn, value);
+      // Which way a value came is no business of the comparison: a line
+      // whose end is in hand but not handed out may go either way.
+      if (plain == PlainLine::Taken) {
+        o.steps.push_back(Bits(value) + " found 0");
+        continue;
+      }
+      bool found = false;
+      value = ReadReal(StdIn, found, plain == PlainLine::ReadFailed);
+      DiscardLine(StdIn);
+      int io = TakeIoResult();
+      o.steps.push_back(Bits(value) + (found ? " found " : " none ") + std::to_string(io));
+      if (io != 0 || !found || (SignBit(value) && !IsZero(value))) break;
+    }
+    DiscardLine(StdIn);
+    o.steps.push_back("closing " + std::to_string(TakeIoResult()));
+  } catch (const Overflow&) {
+    o.steps.push_back("overflow");
+  }
+  SetErrorHook(nullptr);
+  readAhead->GiveBackUnused();
+  o.position = input.Position();
+  o.calls = input.calls;
+  fake->readAhead = nullptr;
+  return o;
+}
+
+std::vector<std::size_t> Steps(std::size_t first, std::size_t step, std::size_t last) {
+  std::vector<std::size_t> v;
+  for (std::size_t n = first; n < last; n += step) v.push_back(n);
+  v.push_back(last);
+  return v;
+}
+
+struct Case {
+  const char* name;
+  bool pipe;
+  // The script for an input of size bytes, the seed's own where it tells.
+  void (*change)(InputScript&, std::size_t size, std::uint32_t seed);
+  std::int32_t blockSize = kReadAheadBlock;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const Case kCases[] = {
+    {"File", false, [](InputScript&, std::size_t, std::uint32_t) {}},
+    {"FileInSmallBlocks", false, [](InputScript&, std::size_t, std::uint32_t) {}, 300},
+    {"FileInBlocksOfAPieceAndABit", false, [](InputScript&, std::size_t, std::uint32_t) {}, 129},
+    {"FileGrowing", false, [](InputScript& s, std::size_t n, std::uint32_t) { s.reachable = Steps(100, 37, n); }, 1000},
+    {"FileHandedOverPartRead", false, [](InputScript& s, std::size_t, std::uint32_t) { s.startOffset = 77; }},
+    {"FileWithDiskError", false, [](InputScript& s, std::size_t n, std::uint32_t seed) { s.errorAt = n * seed / 41; },
+     300},
+    {"FileWithDeviceError", false,
+     [](InputScript& s, std::size_t n, std::uint32_t seed) {
+       s.errorAt = n * seed / 41;
+       s.bytesBeforeErrorDelivered = false;
+     },
+     300},
+    {"FileWithAnotherReader", false,
+     [](InputScript& s, std::size_t, std::uint32_t) {
+       s.otherReaderAt = 40;
+       s.otherReaderTakes = 333;
+     },
+     500},
+    {"Pipe", true, [](InputScript&, std::size_t, std::uint32_t) {}},
+    {"PipeInSmallBlocks", true, [](InputScript&, std::size_t, std::uint32_t) {}, 300},
+    {"PipeWrittenInPieces", true, [](InputScript& s, std::size_t n, std::uint32_t) { s.reachable = Steps(50, 61, n); }},
+    {"PipeInSmallCopies", true, [](InputScript& s, std::size_t, std::uint32_t) { s.peekCapacity = 100; }},
+    {"PipeInCopiesOfOneByte", true, [](InputScript& s, std::size_t, std::uint32_t) { s.peekCapacity = 1; }},
+    {"PipeNotNowAtTimes", true,
+     [](InputScript& s, std::size_t, std::uint32_t) {
+       s.peekCapacity = 333;
+       s.peekNotNow = {0, 3, 4, 9};
+     }},
+    {"PipeRefusedLater", true,
+     [](InputScript& s, std::size_t, std::uint32_t) {
+       s.peekCapacity = 500;
+       s.peekRefusedFrom = 4;
+     }},
+    {"PipeWithAnotherReader", true,
+     [](InputScript& s, std::size_t, std::uint32_t) {
+       s.otherReaderAt = 40;
+       s.otherReaderTakes = 333;
+     },
+     500},
+};
+
+class LentInputTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LentInputTest, ReadsAndLeavesTheInputAsCopies) {
+  const Case& c = GetParam();
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    InputScript script;
+    script.pipe = c.pipe;
+    script.content = Lines(seed, 20 + static_cast<int>(seed * 7 % 300), seed % 5 != 0);
+    c.change(script, script.content.size(), seed);
+    Outcome copied = Read(script, c.blockSize, false);
+    Outcome lent = Read(script, c.blockSize, true);
+    for (std::size_t i = 0; i < std::min(lent.steps.size(), copied.steps.size()); ++i) {
+      ASSERT_EQ(lent.steps[i], copied.steps[i]) << "seed " << seed << " step " << i;
+    }
+    ASSERT_EQ(lent.steps.size(), copied.steps.size()) << "seed " << seed;
+    ASSERT_EQ(lent.position, copied.position) << "seed " << seed;
+    ASSERT_EQ(lent.calls, copied.calls) << "seed " << seed;
+  }
+}
+
+// A line that starts right at the end of a piece, its LF in hand, when the
+// next block cannot be read: the failed refill comes at the same step, and
+// no more often, as when copied.
+TEST(LentInput, ALineFromAPieceEndMeetsAFailedBlockReadAsWhenCopied) {
+  for (bool device : {false, true}) {
+    InputScript script;
+    for (int i = 0; i < 128; ++i) script.content += "1\n";  // the line at 256 starts the third piece
+    script.content += "12345\n" + std::string(200, '7');
+    script.errorAt = 300;  // the second block
+    script.bytesBeforeErrorDelivered = !device;
+    Outcome copied = Read(script, 300, false);
+    Outcome lent = Read(script, 300, true);
+    EXPECT_EQ(lent.steps, copied.steps) << (device ? "device" : "disk");
+    EXPECT_EQ(lent.position, copied.position) << (device ? "device" : "disk");
+    EXPECT_EQ(lent.calls, copied.calls) << (device ? "device" : "disk");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LentInputTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace prumer
