@@ -16,9 +16,9 @@ void CollectValues(double& Average, std::int64_t& Count) {
   std::int64_t count = 0;
   Count = 0;
   double Sum = 0.0;
+  Extended plainValue{};  // set by every line that is Taken
   for (;;) {
     double X;
-    Extended plainValue;
     PlainLine line = ReadPlainLine(StdIn, plainValue);
     if (line == PlainLine::Taken) [[likely]] {
       // The whole line is taken, with no read that failed: the I/O result

@@ -2,12 +2,15 @@
 // against a plain model of the reading rules: skip codes 0 to 32, a token of
 // at most 64 bytes, the rest of the line discarded, nothing after a byte 26;
 // each token's value, to the bit, from the exact reference.
-// And the read-ahead under the stream, over the same bytes as a file or a
-// pipe that the seed shapes, against plain reads: the same answer to every
-// request and the same position at the end, wherever the reading stops.
+// The same reading lent in place from a read-ahead. And the read-ahead
+// under the stream, over the same bytes as a file or a pipe that the seed
+// shapes, against plain reads, by copies or in place: the same answer to
+// every request and the same position at the end, wherever the reading
+// stops.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "console/number_text/read_real.h"
 #include "console/text_stream.h"
 #include "support/fake_platform.h"
+#include "support/lent_input.h"
 #include "reference/reference.h"
 #include "support/scripted_input.h"
 
@@ -28,12 +32,18 @@ struct Step {
   bool operator==(const Step&) const = default;
 };
 
-std::vector<Step> ReadAllValues(const std::string& bytes, std::uint32_t chunkSeed) {
+// lent: read ahead as a file or a pipe that the seed shapes, and lent in place.
+std::vector<Step> ReadAllValues(const std::string& bytes, std::uint32_t chunkSeed, bool lent = false) {
   using namespace prumer;
   testing::FakePlatformScope fake;
+  std::optional<testing::LentInput> lentInput;
+  if (lent) {
+    lentInput.emplace(*fake, bytes, (chunkSeed & 1) != 0, static_cast<std::int32_t>(1 + (chunkSeed >> 1) % 700),
+                      static_cast<std::int32_t>(1 + (chunkSeed >> 11) % 300));
+  }
   std::size_t at = 0;
   std::uint32_t state = chunkSeed | 1;
-  while (at < bytes.size()) {
+  while (!lent && at < bytes.size()) {
     state = state * 1103515245u + 12345u;
     std::size_t n = chunkSeed == 0 ? bytes.size() : 1 + (state >> 16) % 200;
     fake->AddInput(bytes.substr(at, n));
@@ -133,8 +143,9 @@ void CheckReadAhead(const std::string& bytes, std::uint32_t seed) {
       script.bytesBeforeErrorDelivered = dice.Coin();
     }
   }
-  Comparison c = CompareWithPlainReads(script, sizes, block);
+  Comparison c = CompareWithPlainReads(script, sizes, block, dice.Coin());
   if (c.readAhead != c.plain || c.readAheadPosition != c.plainPosition) __builtin_trap();
+  if (!c.keptIntact || !c.endMarked) __builtin_trap();
 }
 
 }  // namespace
@@ -147,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<Step> expected = Model(bytes);
   if (ReadAllValues(bytes, 0) != expected) __builtin_trap();
   if (ReadAllValues(bytes, seed) != expected) __builtin_trap();
+  if (ReadAllValues(bytes, seed, true) != expected) __builtin_trap();
   CheckReadAhead(bytes, seed);
   return 0;
 }
