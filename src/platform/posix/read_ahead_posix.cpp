@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/read_write.h"
@@ -14,7 +15,7 @@
 namespace prumer {
 
 PosixReadAheadSystem::~PosixReadAheadSystem() {
-  for (int fd : copy_) {
+  for (int fd : {copy_[0], copy_[1], discard_}) {
     if (fd >= 0) close(fd);
   }
 }
@@ -32,6 +33,7 @@ HandleKind PosixReadAheadSystem::KindOf(Handle handle) {
   // drops what does not fit: only plain reads can do just that.
   if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_DIRECT) == 0 &&
       (copy_[0] >= 0 || pipe2(copy_, O_CLOEXEC | O_NONBLOCK) == 0)) {
+    if (discard_ < 0) discard_ = open("/dev/null", O_WRONLY | O_CLOEXEC);
     GiveBackOnEndingSignals();
     return HandleKind::Pipe;
   }
@@ -104,8 +106,19 @@ std::int32_t PosixReadAheadSystem::Consume(Handle handle, void* handedOut, std::
   // Moved, not read: a read shorter than a packet of a packet-mode pipe
   // would drop the rest of the packet. Without waiting: bytes that another
   // reader took are not waited for, least of all when the process ends.
-  void* scratch = handedOut;
+  // Into /dev/null they are not copied at all.
   std::int32_t taken = 0;
+  if (discard_ >= 0) {
+    while (taken < count) {
+      ssize_t n = splice(static_cast<int>(handle), nullptr, discard_, nullptr,
+                         static_cast<std::size_t>(count - taken), SPLICE_F_NONBLOCK);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      taken += static_cast<std::int32_t>(n);
+    }
+    return taken;
+  }
+  void* scratch = handedOut;
   while (taken < count) {
     ssize_t n = splice(static_cast<int>(handle), nullptr, copy_[1], nullptr, static_cast<std::size_t>(count - taken),
                        SPLICE_F_NONBLOCK);

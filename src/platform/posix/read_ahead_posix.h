@@ -11,7 +11,8 @@ namespace prumer {
 // A regular file is read in blocks and its position set back at the end; a
 // pipe is copied with tee(2), which leaves its content in place, into a
 // private pipe made when the kind is asked, and what was handed out is
-// taken with splice(2) through the same private pipe. Once the input is read
+// taken with splice(2) into /dev/null, or where that cannot be opened,
+// through the same private pipe. Once the input is read
 // ahead, the ending signals give it back (ending_signals.h).
 class PosixReadAheadSystem final : public ReadAheadSystem {
  public:
@@ -31,6 +32,7 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
 
  private:
   int copy_[2] = {-1, -1};
+  int discard_ = -1;  // /dev/null, for the bytes taken from a pipe
 };
 
 }  // namespace prumer
