@@ -16,7 +16,7 @@ void CollectValues(double& Average, std::int64_t& Count) {
   std::int64_t count = 0;
   Count = 0;
   double Sum = 0.0;
-  Extended plainValue{};  // set by every line that is Taken
+  double plainValue = 0.0;  // set by every line that is Taken
   for (;;) {
     double X;
     PlainLine line = ReadPlainLine(StdIn, plainValue);
@@ -26,7 +26,7 @@ void CollectValues(double& Average, std::int64_t& Count) {
       // overflow, and neither can the sum's, since adding so little to a
       // double rounds back to at most the largest double. Sum is never a
       // NaN: it grows from +0 by non-negative values.
-      X = StoreDoubleInRange(plainValue);
+      X = plainValue;
       Sum = AddDoublesInRange(Sum, X);
     } else {
       Count = count;

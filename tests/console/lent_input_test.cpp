@@ -75,7 +75,20 @@ struct Outcome {
   int calls = 0;
 };
 
-std::string Bits(Extended v) { return std::to_string(v.signExp) + ":" + std::to_string(v.sig); }
+// As the program stores it; a value past the double range as its extended bits.
+std::string Stored(Extended v) {
+  DoubleStore d = ToDouble(v);
+  if (d.overflow) return "beyond " + std::to_string(v.signExp) + ":" + std::to_string(v.sig);
+  std::uint64_t bits;
+  std::memcpy(&bits, &d.value, sizeof bits);
+  return std::to_string(bits);
+}
+
+std::string Stored(double d) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return std::to_string(bits);
+}
 
 // What the dialogue reads, one line a step: the usual line, else ReadReal
 // and the rest of the line; then the closing line. The run ends where the
@@ -92,19 +105,19 @@ Outcome Read(const InputScript& script, std::int32_t blockSize, bool lent) {
   try {
     for (int line = 0;; ++line) {
       input.AdvanceTo(line);
-      Extended value;
-      PlainLine plain = ReadPlainLine(StdIn, value);
+      double stored;
+      PlainLine plain = ReadPlainLine(StdIn, stored);
       // Which way a value came is no business of the comparison: a line
       // whose end is in hand but not handed out may go either way.
       if (plain == PlainLine::Taken) {
-        o.steps.push_back(Bits(value) + " found 0");
+        o.steps.push_back(Stored(stored) + " found 0");
         continue;
       }
       bool found = false;
-      value = ReadReal(StdIn, found, plain == PlainLine::ReadFailed);
+      Extended value = ReadReal(StdIn, found, plain == PlainLine::ReadFailed);
       DiscardLine(StdIn);
       int io = TakeIoResult();
-      o.steps.push_back(Bits(value) + (found ? " found " : " none ") + std::to_string(io));
+      o.steps.push_back(Stored(value) + (found ? " found " : " none ") + std::to_string(io));
       if (io != 0 || !found || (SignBit(value) && !IsZero(value))) break;
     }
     DiscardLine(StdIn);

@@ -50,14 +50,15 @@ enum class PlainLine : std::uint8_t {
 // one (see ParsePlainNumber), at the stream's place with its LF right after
 // it, both handed out. Takes both, as ReadReal and DiscardLine would,
 // without a change to the I/O result code. The value is no negative one and
-// lies below 10^80, far inside the double range, so the caller may store it
-// without the overflow check.
+// lies below 10^80, far inside the double range: it is stored into a double
+// here, where it is made, with no overflow check, so that it goes from the
+// digits to the store without leaving the processor's registers.
 // A line that runs past the bytes handed out gets the refills that ReadReal
 // would make first, at the same places: where the bytes are lent in place
 // and already in hand, they only hand out the next pieces. Only a failed
 // read differs: ReadReal must then convert what it has without asking the
 // system again, which ReadFailed tells it.
-[[gnu::always_inline]] inline PlainLine ReadPlainLine(TextStream& s, Extended& value) {
+[[gnu::always_inline]] inline PlainLine ReadPlainLine(TextStream& s, double& stored) {
   if (s.state != TextStream::State::Input) [[unlikely]]
     return PlainLine::Left;
   for (;;) {
@@ -71,14 +72,14 @@ enum class PlainLine : std::uint8_t {
     if (shortNumber.ok) [[likely]] {
       stop = shortNumber.stop;
       if (*stop == '\n') {
-        value = TextToReal(shortNumber).value;
+        stored = ToDoubleInRange(TextToReal(shortNumber).value);
         whole = true;
       }
     } else {
       detail::PlainNumber plain = detail::ParsePlainNumber(p);
       stop = plain.stop;
       if (plain.ok && *stop == '\n') {
-        value = TextToReal(plain).value;
+        stored = ToDoubleInRange(TextToReal(plain).value);
         whole = true;
       }
     }

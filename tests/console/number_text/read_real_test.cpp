@@ -200,15 +200,15 @@ TEST_P(PlainLineCutTest, ReadsAsReadRealWould) {
   for (const auto& step : GetParam().reads) fake->input.push_back(step);
   ReadChar(StdIn);  // opens the stream with the first piece
   PutBack(StdIn);
-  Extended value{};
-  PlainLine outcome = ReadPlainLine(StdIn, value);
+  double stored = 0.0;
+  PlainLine outcome = ReadPlainLine(StdIn, stored);
   EXPECT_EQ(outcome, GetParam().outcome);
   if (outcome != PlainLine::Taken) {
     bool found;
-    value = ReadReal(StdIn, found, outcome == PlainLine::ReadFailed);
+    stored = ToDouble(ReadReal(StdIn, found, outcome == PlainLine::ReadFailed)).value;
     EXPECT_TRUE(found);
   }
-  EXPECT_EQ(ToDouble(value).value, GetParam().value);
+  EXPECT_EQ(stored, GetParam().value);
   EXPECT_EQ(TakeIoResult(), GetParam().code);
   EXPECT_EQ(fake->reads, 2);
   EXPECT_EQ(Rest(), GetParam().rest);
