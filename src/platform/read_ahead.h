@@ -1,7 +1,9 @@
 // Standard input read in large blocks where that can be made invisible: each
 // request is answered with exactly what a plain read of its size would have
 // returned at that moment, and at the end the input is left where such
-// reads would have left it, for whoever reads it next.
+// reads would have left it, for whoever reads it next. The answer is
+// copied out (Read), or lent where it lies in the block (ReadInPlace,
+// HandOutInHand): the requests, and so the system calls, are the same.
 //
 // Where it still differs from plain reads:
 // - a file whose bytes are rewritten or cut while it is read: bytes read

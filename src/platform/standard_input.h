@@ -1,7 +1,8 @@
 // Standard input through the read-ahead, the same on every system: one
-// read-ahead per process, made at the first read of the standard input
-// handle, over the backend's system calls. A backend supplies
-// IsStandardInput and StandardInputSystem and nothing else.
+// read-ahead per process, made when the standard input handle is first
+// read or asked for its read-ahead, over the backend's system calls. A
+// backend supplies IsStandardInput and StandardInputSystem and nothing
+// else.
 #pragma once
 
 #include <cstdint>

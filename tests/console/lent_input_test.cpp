@@ -25,6 +25,7 @@ namespace {
 using testing::FakePlatformScope;
 using testing::InputScript;
 using testing::ScriptedInput;
+using testing::Steps;
 
 struct Overflow {};
 [[noreturn]] void ThrowOverflow(int, const void*) { throw Overflow{}; }
@@ -131,13 +132,6 @@ Outcome Read(const InputScript& script, std::int32_t blockSize, bool lent) {
   o.calls = input.calls;
   fake->readAhead = nullptr;
   return o;
-}
-
-std::vector<std::size_t> Steps(std::size_t first, std::size_t step, std::size_t last) {
-  std::vector<std::size_t> v;
-  for (std::size_t n = first; n < last; n += step) v.push_back(n);
-  v.push_back(last);
-  return v;
 }
 
 struct Case {

@@ -19,13 +19,6 @@ std::vector<std::int32_t> Requests(std::size_t count, std::int32_t size = 128) {
   return std::vector<std::int32_t>(count, size);
 }
 
-std::vector<std::size_t> Steps(std::size_t first, std::size_t step, std::size_t last) {
-  std::vector<std::size_t> v;
-  for (std::size_t n = first; n < last; n += step) v.push_back(n);
-  v.push_back(last);
-  return v;
-}
-
 struct Case {
   const char* name;
   InputScript script;

@@ -27,6 +27,15 @@ inline std::string PseudoRandomBytes(std::size_t n, std::uint32_t seed) {
   return s;
 }
 
+// Sizes from first, growing by step, up to last and ending there: a file or
+// a pipe's writer reaching further at each request (InputScript::reachable).
+inline std::vector<std::size_t> Steps(std::size_t first, std::size_t step, std::size_t last) {
+  std::vector<std::size_t> v;
+  for (std::size_t n = first; n < last; n += step) v.push_back(n);
+  v.push_back(last);
+  return v;
+}
+
 struct InputScript {
   bool pipe = false;
   // What the kind is told as, when not the File or Pipe that pipe says.
