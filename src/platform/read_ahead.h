@@ -61,8 +61,9 @@ class ReadAheadSystem {
   virtual std::int64_t Offset(Handle handle) = 0;
   // Pipe: takes the count bytes handed out from its front, without waiting
   // and without losing any byte behind them. When the front holds other
-  // bytes (another reader took some) it may take none. handedOut may be
-  // overwritten. How many it took: fewer than count shows the other reader.
+  // bytes (another reader took some) it may take none. handedOut is only
+  // read: it may be lent still. How many it took: fewer than count shows
+  // the other reader.
   virtual std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) = 0;
   // Between the two, a signal that would give back the input waits: what the
   // read-ahead gives back and the input's own position change together.

@@ -118,7 +118,6 @@ std::int32_t PosixReadAheadSystem::Consume(Handle handle, void* handedOut, std::
     }
     return taken;
   }
-  void* scratch = handedOut;
   while (taken < count) {
     ssize_t n = splice(static_cast<int>(handle), nullptr, copy_[1], nullptr, static_cast<std::size_t>(count - taken),
                        SPLICE_F_NONBLOCK);
@@ -126,7 +125,7 @@ std::int32_t PosixReadAheadSystem::Consume(Handle handle, void* handedOut, std::
     if (n <= 0) break;
     // Out of the private pipe again, which the next copy needs empty.
     for (ssize_t got = 0; got < n;) {
-      ssize_t k = read(copy_[0], scratch, static_cast<std::size_t>(n - got));
+      ssize_t k = read(copy_[0], sink_, static_cast<std::size_t>(n - got < kSink ? n - got : kSink));
       if (k < 0 && errno == EINTR) continue;
       if (k <= 0) return taken + static_cast<std::int32_t>(got);
       got += k;

@@ -33,6 +33,10 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
  private:
   int copy_[2] = {-1, -1};
   int discard_ = -1;  // /dev/null, for the bytes taken from a pipe
+  // Where they are read back to without /dev/null: the handed-out bytes
+  // themselves may still be lent.
+  static constexpr std::int32_t kSink = 16384;
+  unsigned char sink_[kSink] = {};
 };
 
 }  // namespace prumer

@@ -59,12 +59,13 @@ std::int32_t Win32ReadAheadSystem::Consume(Handle handle, void* handedOut, std::
   DWORD look = count < 64 ? static_cast<DWORD>(count) : 64;
   if (!::PeekNamedPipe(h, front, look, &looked, &available, nullptr)) return 0;
   if (looked == 0 || std::memcmp(front, handedOut, looked) != 0) return 0;
-  void* scratch = handedOut;
+  // Read into a sink of their own: the handed-out bytes may still be lent.
   DWORD want = available < static_cast<DWORD>(count) ? available : static_cast<DWORD>(count);
   DWORD taken = 0;
   while (taken < want) {
     DWORD n = 0;
-    if (!::ReadFile(h, static_cast<char*>(scratch) + taken, want - taken, &n, nullptr) || n == 0) break;
+    DWORD ask = want - taken < sizeof sink_ ? want - taken : static_cast<DWORD>(sizeof sink_);
+    if (!::ReadFile(h, sink_, ask, &n, nullptr) || n == 0) break;
     taken += n;
   }
   return static_cast<std::int32_t>(taken);

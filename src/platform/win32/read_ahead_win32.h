@@ -18,6 +18,11 @@ class Win32ReadAheadSystem final : public ReadAheadSystem {
   void SeekBack(Handle handle, std::int32_t count) override;
   std::int64_t Offset(Handle handle) override;
   std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) override;
+
+ private:
+  // What a pipe gives up is read into here: the handed-out bytes
+  // themselves may still be lent.
+  unsigned char sink_[kReadAheadBlock] = {};
 };
 
 }  // namespace prumer
