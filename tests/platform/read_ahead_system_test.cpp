@@ -187,6 +187,42 @@ TEST(ReadAheadOnThisSystem, PipeIsCopiedAndOnlyWhatWasHandedOutTaken) {
   Close(read);
 }
 
+#if !defined(_WIN32)
+// Read in place, the bytes handed out are taken from the pipe at the end,
+// into /dev/null or, without it, through the private pipe into a sink:
+// either way the pipe keeps the rest, and the lent bytes stay as they were.
+TEST(ReadAheadOnThisSystem, PipeReadInPlaceIsTakenEitherWay) {
+  if (!PipesCanBeCopied()) GTEST_SKIP() << "this host refuses copies of pipes";
+  const std::string content = PseudoRandomBytes(60000, 7);
+  for (bool intoDevNull : {true, false}) {
+    Handle read, write;
+    MakePipe(read, write);
+    WriteAll(write, content);
+    PosixReadAheadSystem system(intoDevNull);
+    auto readAhead = std::make_unique<ReadAhead>(system, read);
+    testing::InPlaceReader reader(*readAhead);
+    std::string got;
+    char buffer[128];
+    for (int i = 0; i < 100; ++i) got.append(buffer, static_cast<std::size_t>(reader.Request(buffer, 128).count));
+    EXPECT_TRUE(got == content.substr(0, 100 * 128)) << intoDevNull;
+    const unsigned char* lent = readAhead->Lent() + readAhead->HandedOutEnd() - 128;
+    readAhead->GiveBackUnused();
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(lent), 128) == content.substr(99 * 128, 128)) << intoDevNull;
+    EXPECT_TRUE(reader.keptIntact) << intoDevNull;
+    EXPECT_EQ(PipeHolds(read), content.size() - 100 * 128) << intoDevNull;
+    // Reading goes on from there: the next copy finds the private pipe empty.
+    got.clear();
+    for (int i = 0; i < 10; ++i) got.append(buffer, static_cast<std::size_t>(reader.Request(buffer, 128).count));
+    EXPECT_TRUE(got == content.substr(100 * 128, 10 * 128)) << intoDevNull;
+    readAhead->GiveBackUnused();
+    EXPECT_EQ(PipeHolds(read), content.size() - 110 * 128) << intoDevNull;
+    Close(write);
+    EXPECT_TRUE(ReadRest(read) == content.substr(110 * 128)) << intoDevNull;
+    Close(read);
+  }
+}
+#endif
+
 TEST(ReadAheadOnThisSystem, PipeLongerThanBlocksArrivesWholeAndEnds) {
   const std::string content = PseudoRandomBytes(300000, 99);
   Handle read, write;

@@ -33,7 +33,7 @@ HandleKind PosixReadAheadSystem::KindOf(Handle handle) {
   // drops what does not fit: only plain reads can do just that.
   if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_DIRECT) == 0 &&
       (copy_[0] >= 0 || pipe2(copy_, O_CLOEXEC | O_NONBLOCK) == 0)) {
-    if (discard_ < 0) discard_ = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (takeIntoDevNull_ && discard_ < 0) discard_ = open("/dev/null", O_WRONLY | O_CLOEXEC);
     GiveBackOnEndingSignals();
     return HandleKind::Pipe;
   }

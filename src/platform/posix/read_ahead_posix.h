@@ -17,6 +17,9 @@ namespace prumer {
 class PosixReadAheadSystem final : public ReadAheadSystem {
  public:
   constexpr PosixReadAheadSystem() = default;
+  // takeIntoDevNull false: handed-out pipe bytes go through the private
+  // pipe into the sink, as where /dev/null cannot be opened.
+  constexpr explicit PosixReadAheadSystem(bool takeIntoDevNull) : takeIntoDevNull_(takeIntoDevNull) {}
   PosixReadAheadSystem(const PosixReadAheadSystem&) = delete;
   PosixReadAheadSystem& operator=(const PosixReadAheadSystem&) = delete;
   ~PosixReadAheadSystem();
@@ -32,6 +35,7 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
 
  private:
   int copy_[2] = {-1, -1};
+  bool takeIntoDevNull_ = true;
   int discard_ = -1;  // /dev/null, for the bytes taken from a pipe
   // Where they are read back to without /dev/null: the handed-out bytes
   // themselves may still be lent.
