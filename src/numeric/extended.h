@@ -17,6 +17,10 @@
 //   DoubleStore ToDouble(Extended);
 //   double ToDoubleInRange(Extended);                 the same for a finite value
 //     that the caller knows to lie below the overflow threshold
+//   double MulToDoubleInRange/DivToDoubleInRange(Extended, Extended);
+//     ToDoubleInRange(MulInRange/DivInRange): both roundings, the result's
+//     to 64 bits and the store's, where the caller knows the result finite
+//     and below the overflow threshold
 //   DoubleStore AddDoubles(double, double);           ToDouble(Add(FromDouble, FromDouble))
 //   double AddDoublesInRange(double, double);         the same where the caller
 //     knows that neither is a NaN, that at most one is an infinity, and that

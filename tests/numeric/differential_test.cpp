@@ -40,6 +40,57 @@ TEST(WideMath, PortableHalvesAgreeWithTheFastOnes) {
   }
 }
 
+// A second operand whose product with a (or the quotient of a by it) comes
+// within a few units of the 64th bit of a double's rounding tie: there the
+// first rounding decides the second. sig is a's significand.
+std::uint64_t NearTiePartner(std::uint64_t sig, bool quotient, std::mt19937_64& rng) {
+  std::uint64_t target = (rng() | (std::uint64_t{1} << 63)) & ~std::uint64_t{0x7FF};
+  target |= 0x400 + rng() % 3 - 1;  // a double's tie, or a unit to either side
+  soft::U128 wide;
+  if (quotient) {
+    // sig / partner ~ target / 2^63: partner ~ sig * 2^63 / target.
+    wide = {sig >> 1, sig << 63};
+  } else {
+    // sig * partner ~ target * 2^63: partner ~ target * 2^63 / sig.
+    wide = {target >> 1, target << 63};
+  }
+  std::uint64_t divisor = quotient ? target : sig;
+  if (wide.hi >= divisor) return rng() | (std::uint64_t{1} << 63);
+  std::uint64_t partner = soft::Div128By64(wide.hi, wide.lo, divisor).quotient + rng() % 5 - 2;
+  return partner | (std::uint64_t{1} << 63);
+}
+
+// The software backend's product or quotient stored into a double in one
+// pass gives the bits of its two steps, the operation and then the store:
+// around the edges of the double range and far from them, with short
+// significands whose exact results sit on the ties of either rounding.
+TEST(SoftStores, ProductsAndQuotientsStoredAtOnceAsInTwoSteps) {
+  std::mt19937_64 rng(1216);
+  auto operand = [&] {
+    std::uint64_t sig = rng() | (std::uint64_t{1} << 63);
+    switch (rng() % 3) {
+      case 0: sig &= ~std::uint64_t{0} << (rng() % 64); break;  // a short significand
+      case 1: sig = (1 + rng() % 99999999) << 37; sig <<= std::countl_zero(sig); break;  // digits, as read
+      default: break;
+    }
+    int exp = kExtendedBias + static_cast<int>(rng() % 1300) - 650;
+    return Extended{sig, static_cast<std::uint16_t>((rng() % 2 != 0 ? 0x8000 : 0) | exp)};
+  };
+  auto same = [](DoubleStore x, DoubleStore y) {
+    return x.overflow == y.overflow && (x.overflow || std::bit_cast<std::uint64_t>(x.value) ==
+                                                          std::bit_cast<std::uint64_t>(y.value));
+  };
+  for (int i = 0; i < 1'000'000; ++i) {
+    Extended a = operand(), b = operand(), c = b, d = b;
+    c.sig = NearTiePartner(a.sig, false, rng);
+    d.sig = NearTiePartner(a.sig, true, rng);
+    ASSERT_TRUE(same(soft::MulToDouble(a, b), soft::ToDouble(soft::Mul(a, b)))) << i;
+    ASSERT_TRUE(same(soft::DivToDouble(a, b), soft::ToDouble(soft::Div(a, b)))) << i;
+    ASSERT_TRUE(same(soft::MulToDouble(a, c), soft::ToDouble(soft::Mul(a, c)))) << i << " near a tie";
+    ASSERT_TRUE(same(soft::DivToDouble(a, d), soft::ToDouble(soft::Div(a, d)))) << i << " near a tie";
+  }
+}
+
 #if defined(PRUMER_X87_ENTRY_POINTS)
 
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
@@ -192,6 +243,25 @@ TEST(Differential, ArithmeticAgreesBitForBit) {
     ASSERT_TRUE(BackendsAgree(x87::Div(b, a), soft::Div(b, a), nan)) << "Div reversed " << operands();
     ASSERT_EQ(x87::Less(a, b), soft::Less(a, b)) << "Less " << operands();
     ASSERT_EQ(x87::Less(b, a), soft::Less(b, a)) << "Less reversed " << operands();
+  }
+}
+
+TEST(Differential, ProductsAndQuotientsStoredAtOnceAgreeBitForBit) {
+  OperandSource source(1216);
+  std::mt19937_64 ties(1216);
+  testing::RunFloatingPoint run;
+  for (int i = 0; i < kRounds; ++i) {
+    Extended a = source.Next();
+    Extended b = source.Chance(4) ? source.TiePartner(a) : source.Next();
+    auto operands = [&] { return Show(a) + ", " + Show(b); };
+    ASSERT_TRUE(BackendsAgree(x87::ToDouble(x87::Mul(a, b)), soft::MulToDouble(a, b))) << "Mul " << operands();
+    ASSERT_TRUE(BackendsAgree(x87::ToDouble(x87::Div(a, b)), soft::DivToDouble(a, b))) << "Div " << operands();
+    if (soft::IsNormal(a)) {
+      Extended c{NearTiePartner(a.sig, false, ties), static_cast<std::uint16_t>(kExtendedBias + ties() % 64 - 32)};
+      Extended d{NearTiePartner(a.sig, true, ties), c.signExp};
+      ASSERT_TRUE(BackendsAgree(x87::ToDouble(x87::Mul(a, c)), soft::MulToDouble(a, c))) << "Mul " << Show(a) << ", " << Show(c);
+      ASSERT_TRUE(BackendsAgree(x87::ToDouble(x87::Div(a, d)), soft::DivToDouble(a, d))) << "Div " << Show(a) << ", " << Show(d);
+    }
   }
 }
 

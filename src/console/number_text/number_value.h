@@ -41,6 +41,20 @@ inline Extended ScaleMantissaInTwoSteps(Extended v, std::int32_t exponent) {
   return MulInRange(MulInRange(v, PowersOfTenLow[exponent - 32]), PowersOfTenMid[1]);
 }
 
+// ScaleMantissa and ScaleMantissaInTwoSteps, the value then stored into a
+// double: the last step's rounding and the store's in one pass. For a
+// value the caller knows to lie within the double range.
+[[gnu::always_inline]] inline double StoreScaledMantissa(Extended v, std::int32_t exponent) {
+  if (exponent < 0) return DivToDoubleInRange(v, PowersOfTenLow[-exponent]);
+  return MulToDoubleInRange(v, PowersOfTenLow[exponent]);
+}
+
+inline double StoreScaledMantissaInTwoSteps(Extended v, std::int32_t exponent) {
+  if (exponent > -32 && exponent < 32) return StoreScaledMantissa(v, exponent);
+  if (exponent < 0) return DivToDoubleInRange(DivInRange(v, PowersOfTenLow[-exponent - 32]), PowersOfTenMid[1]);
+  return MulToDoubleInRange(MulInRange(v, PowersOfTenLow[exponent - 32]), PowersOfTenMid[1]);
+}
+
 // The mantissa of a number of at most 20 digits: its 20th digit, if any,
 // taken as MantissaOf takes every digit after the 19th.
 inline Extended MantissaOfPlain(std::uint64_t leading, std::int32_t last) {

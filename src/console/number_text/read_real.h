@@ -51,8 +51,9 @@ enum class PlainLine : std::uint8_t {
 // it, both handed out. Takes both, as ReadReal and DiscardLine would,
 // without a change to the I/O result code. The value is no negative one and
 // lies below 10^80, far inside the double range: it is stored into a double
-// here, where it is made, with no overflow check, so that it goes from the
-// digits to the store without leaving the processor's registers.
+// here, where it is made, with no overflow check (TextToDouble), so that it
+// goes from the digits to the store without leaving the processor's
+// registers, or in the software backend with the last two roundings in one.
 // A line that runs past the bytes handed out gets the refills that ReadReal
 // would make first, at the same places: where the bytes are lent in place
 // and already in hand, they only hand out the next pieces. Only a failed
@@ -72,14 +73,14 @@ enum class PlainLine : std::uint8_t {
     if (shortNumber.ok) [[likely]] {
       stop = shortNumber.stop;
       if (*stop == '\n') {
-        stored = ToDoubleInRange(TextToReal(shortNumber).value);
+        stored = TextToDouble(shortNumber);
         whole = true;
       }
     } else {
       detail::PlainNumber plain = detail::ParsePlainNumber(p);
       stop = plain.stop;
       if (plain.ok && *stop == '\n') {
-        stored = ToDoubleInRange(TextToReal(plain).value);
+        stored = TextToDouble(plain);
         whole = true;
       }
     }

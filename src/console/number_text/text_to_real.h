@@ -43,6 +43,20 @@ struct TextToRealResult {
           true, false};
 }
 
+// The same two forms stored into a double, as ToDoubleInRange(TextToReal(
+// number).value) stores them, with the last rounding of the value and the
+// store's in one pass. A short number's digits with no exponent are below
+// 10^8: exact in a double.
+[[gnu::always_inline]] inline double TextToDouble(const detail::ShortNumber& number) {
+  if (number.exponent == 0) return static_cast<double>(number.digits);
+  return detail::StoreScaledMantissa(FromUint64(number.digits), number.exponent);
+}
+
+[[gnu::always_inline]] inline double TextToDouble(const detail::PlainNumber& number) {
+  return detail::StoreScaledMantissaInTwoSteps(detail::MantissaOfPlain(number.leading, number.last),
+                                               number.exponent);
+}
+
 // Only the first 64 bytes of a longer text count, as when a stream is read.
 TextToRealResult TextToReal(std::string_view token);
 

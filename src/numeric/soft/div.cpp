@@ -17,4 +17,6 @@ Extended DivInGeneral(Extended a, Extended b) {
   return DivideSignificands(sign, ua.exp - ub.exp + kExtendedBias, ua.sig, ub.sig);
 }
 
+DoubleStore DivToDoubleInGeneral(Extended a, Extended b) { return ToDouble(Div(a, b)); }
+
 }  // namespace prumer::soft

@@ -4,14 +4,23 @@
 
 #include <cstdint>
 
+#include "numeric/soft/convert.h"
 #include "numeric/soft/round_pack.h"
 #include "numeric/soft/wide_math.h"
 
 namespace prumer::soft {
 
-// sigA / sigB lies in (1/2, 2). A numerator of sigA * 2^63 when sigA >= sigB,
-// else sigA * 2^64, gives a quotient in [2^63, 2^64).
-inline Extended DivideSignificands(bool sign, int exp, std::uint64_t sigA, std::uint64_t sigB) {
+// The quotient of two significands before any rounding: 64 bits of it with
+// the top one set, and what the dropped bits are (nothing, below a half, a
+// half, above a half), times 2^(exp - bias - 63). sigA / sigB lies in
+// (1/2, 2): a numerator of sigA * 2^63 when sigA >= sigB, else sigA * 2^64,
+// gives a quotient in [2^63, 2^64).
+struct ExactQuotient {
+  int exp;
+  std::uint64_t sig;
+  std::uint64_t extra;
+};
+inline ExactQuotient DivideExactly(int exp, std::uint64_t sigA, std::uint64_t sigB) {
   std::uint64_t hi = sigA, lo = 0;
   if (sigA >= sigB) {
     lo = hi << 63;
@@ -28,7 +37,12 @@ inline Extended DivideSignificands(bool sign, int exp, std::uint64_t sigA, std::
     std::uint64_t otherPart = sigB - q.remainder;
     extra = q.remainder > otherPart ? 0xC000000000000000ull : q.remainder == otherPart ? kIntegerBit : 1;
   }
-  return RoundPackExtended(sign, exp, q.quotient, extra);
+  return {exp, q.quotient, extra};
+}
+
+inline Extended DivideSignificands(bool sign, int exp, std::uint64_t sigA, std::uint64_t sigB) {
+  ExactQuotient q = DivideExactly(exp, sigA, sigB);
+  return RoundPackExtended(sign, q.exp, q.sig, q.extra);
 }
 
 // Every pair of operands, special ones included.
@@ -39,6 +53,21 @@ inline Extended Div(Extended a, Extended b) {
     return DivideSignificands(SignBit(a) != SignBit(b), ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig,
                               b.sig);
   return DivInGeneral(a, b);
+}
+
+// Every other pair.
+DoubleStore DivToDoubleInGeneral(Extended a, Extended b);
+
+// ToDouble(Div(a, b)): for two normal operands whose quotient lies in the
+// normal double range, the quotient's rounding to the extended and the
+// store's to a double in one pass.
+inline DoubleStore DivToDouble(Extended a, Extended b) {
+  if (IsNormal(a) && IsNormal(b)) {
+    ExactQuotient q = DivideExactly(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
+    int e = q.exp - kExtendedBias;
+    if (e >= -1022 && e <= 1023) return RoundTwiceNormalDouble(SignBit(a) != SignBit(b), e, q.sig, q.extra);
+  }
+  return DivToDoubleInGeneral(a, b);
 }
 
 }  // namespace prumer::soft

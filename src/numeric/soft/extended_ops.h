@@ -22,6 +22,8 @@ inline Extended DivInRange(Extended a, Extended b) { return soft::Div(a, b); }
 inline bool Less(Extended a, Extended b) { return soft::Less(a, b); }
 inline DoubleStore ToDouble(Extended a) { return soft::ToDouble(a); }
 inline double ToDoubleInRange(Extended a) { return soft::ToDouble(a).value; }
+inline double MulToDoubleInRange(Extended a, Extended b) { return soft::MulToDouble(a, b).value; }
+inline double DivToDoubleInRange(Extended a, Extended b) { return soft::DivToDouble(a, b).value; }
 inline DoubleStore AddDoubles(double a, double b) { return soft::AddDoubles(a, b); }
 inline double AddDoublesInRange(double a, double b) { return soft::AddDoubles(a, b).value; }
 

@@ -18,4 +18,6 @@ Extended MulInGeneral(Extended a, Extended b) {
   return MultiplySignificands(sign, ua.exp + ub.exp - kExtendedBias + 1, ua.sig, ub.sig);
 }
 
+DoubleStore MulToDoubleInGeneral(Extended a, Extended b) { return ToDouble(Mul(a, b)); }
+
 }  // namespace prumer::soft

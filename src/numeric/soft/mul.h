@@ -4,20 +4,33 @@
 
 #include <cstdint>
 
+#include "numeric/soft/convert.h"
 #include "numeric/soft/round_pack.h"
 #include "numeric/soft/wide_math.h"
 
 namespace prumer::soft {
 
-// Both significands lie in [2^63, 2^64), so the product lies in [2^126, 2^128).
-inline Extended MultiplySignificands(bool sign, int exp, std::uint64_t sigA, std::uint64_t sigB) {
+// The exact product of two significands, before any rounding: sig's top
+// bit set, extra the 64 bits below it, times 2^(exp - bias - 63). Both
+// significands lie in [2^63, 2^64), so the product lies in [2^126, 2^128).
+struct ExactProduct {
+  int exp;
+  std::uint64_t sig;
+  std::uint64_t extra;
+};
+inline ExactProduct MultiplyExactly(int exp, std::uint64_t sigA, std::uint64_t sigB) {
   U128 p = Mul64To128(sigA, sigB);
   if ((p.hi & kIntegerBit) == 0) {
     p.hi = (p.hi << 1) | (p.lo >> 63);
     p.lo <<= 1;
     --exp;
   }
-  return RoundPackExtended(sign, exp, p.hi, p.lo);
+  return {exp, p.hi, p.lo};
+}
+
+inline Extended MultiplySignificands(bool sign, int exp, std::uint64_t sigA, std::uint64_t sigB) {
+  ExactProduct p = MultiplyExactly(exp, sigA, sigB);
+  return RoundPackExtended(sign, p.exp, p.sig, p.extra);
 }
 
 // Every pair of operands, special ones included.
@@ -28,6 +41,21 @@ inline Extended Mul(Extended a, Extended b) {
     return MultiplySignificands(SignBit(a) != SignBit(b), ExponentField(a) + ExponentField(b) - kExtendedBias + 1,
                                 a.sig, b.sig);
   return MulInGeneral(a, b);
+}
+
+// Every other pair.
+DoubleStore MulToDoubleInGeneral(Extended a, Extended b);
+
+// ToDouble(Mul(a, b)): for two normal operands whose product lies in the
+// normal double range, the product's rounding to the extended and the
+// store's to a double in one pass.
+inline DoubleStore MulToDouble(Extended a, Extended b) {
+  if (IsNormal(a) && IsNormal(b)) {
+    ExactProduct p = MultiplyExactly(ExponentField(a) + ExponentField(b) - kExtendedBias + 1, a.sig, b.sig);
+    int e = p.exp - kExtendedBias;
+    if (e >= -1022 && e <= 1023) return RoundTwiceNormalDouble(SignBit(a) != SignBit(b), e, p.sig, p.extra);
+  }
+  return MulToDoubleInGeneral(a, b);
 }
 
 }  // namespace prumer::soft

@@ -174,6 +174,12 @@ inline double AddDoublesInRange(double a, double b) {
 // The caller knows the value finite and below the threshold: nothing to test,
 // and the value goes from the processor's register straight to the double.
 inline double ToDoubleInRange(Extended a) { return static_cast<double>(detail::ToNative(a)); }
+inline double MulToDoubleInRange(Extended a, Extended b) {
+  return static_cast<double>(detail::ToNative(a) * detail::ToNative(b));
+}
+inline double DivToDoubleInRange(Extended a, Extended b) {
+  return static_cast<double>(detail::ToNative(a) / detail::ToNative(b));
+}
 
 // Two doubles widened, added in extended and rounded back: the sum of two
 // finite doubles stays far inside the extended range, so only the store can
