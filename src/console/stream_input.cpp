@@ -26,9 +26,17 @@ bool OpenForReading(TextStream& s) {
   return true;
 }
 
+// The end of input: a byte 26 after the kept bytes, which end at at, so
+// every later read answers from the bytes at hand without a call.
+bool MarkEndOfInput(TextStream& s, std::int32_t at) {
+  s.data[at] = kEndOfInputByte;
+  s.data[at + 1] = 0;
+  s.end = s.dataEnd = at + 1;
+  return false;
+}
+
 // The answer to a request of 128 bytes, read into the buffer after the
-// kept bytes. At the end of input a byte 26 is left after the kept bytes,
-// so every later read answers from the buffer without a call.
+// kept bytes.
 bool TakeIntoBuffer(TextStream& s, std::int32_t kept, ReadOutcome r) {
   s.data = s.buffer;
   s.pos = 0;
@@ -38,12 +46,7 @@ bool TakeIntoBuffer(TextStream& s, std::int32_t kept, ReadOutcome r) {
     s.buffer[kept] = 0;
     return false;
   }
-  if (r.error != 0 || r.count == 0) {
-    s.buffer[kept] = kEndOfInputByte;
-    s.buffer[kept + 1] = 0;
-    s.end = s.dataEnd = kept + 1;
-    return false;
-  }
+  if (r.error != 0 || r.count == 0) return MarkEndOfInput(s, kept);
   s.end = s.dataEnd = kept + r.count;
   s.buffer[s.end] = 0;
   return true;
@@ -72,15 +75,9 @@ bool RefillInPlace(TextStream& s) {
   s.end = lender.HandedOutEnd();
   s.pos = static_cast<std::int32_t>(r.kept - s.data);
   s.dataEnd = lender.InHandEnd();
-  if (r.outcome.count == 0) {
-    // As in the buffer: the byte 26 after the kept bytes, in the room the
-    // read-ahead leaves after what it holds.
-    s.data[s.end] = kEndOfInputByte;
-    s.data[s.end + 1] = 0;
-    s.dataEnd = ++s.end;
-    return false;
-  }
-  return true;
+  // At the end the byte 26 goes into the room the read-ahead leaves after
+  // what it holds.
+  return r.outcome.count != 0 || MarkEndOfInput(s, s.end);
 }
 
 }  // namespace

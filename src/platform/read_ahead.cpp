@@ -28,10 +28,7 @@ ReadOutcome ReadAhead::Read(void* buffer, std::int32_t size) {
   if (end_ - pos_ < size && !Refill(nullptr, 0)) return system_->Read(handle_, buffer, size);
   std::int32_t n = std::min(size, end_ - pos_);
   std::memcpy(buffer, storage_ + pos_, static_cast<std::size_t>(n));
-  // One store each: a signal that gives the input back finds this request
-  // not made, or made.
-  pos_ += n;
-  if (kind_ == HandleKind::Pipe) unconsumed_ += n;
+  HandOut(n);
   return {n, 0, false};
 }
 
@@ -49,8 +46,7 @@ ReadAhead::InPlace ReadAhead::ReadInPlace(const unsigned char* kept, std::int32_
     if (!refilled) return ReadPlainly(keptAt, keptCount, size, own);
   }
   std::int32_t n = std::min(size, end_ - pos_);
-  pos_ += n;
-  if (kind_ == HandleKind::Pipe) unconsumed_ += n;
+  HandOut(n);
   return {{n, 0, false}, true, false, keptAt};
 }
 
@@ -62,23 +58,19 @@ ReadAhead::InPlace ReadAhead::ReadPlainly(const unsigned char* kept, std::int32_
 
 // True when the block holds the answer (none at all: the end of input);
 // false when a plain read must give it. Either way the kept bytes end up
-// right in front of the block.
+// right in front of the block. They go there first: into the room before
+// the block only, so the bytes in hand, and a pipe's handed-out bytes that
+// taking them compares with its front, stay where they are until then.
 bool ReadAhead::Refill(const unsigned char* kept, std::int32_t keptCount) {
-  unsigned char* keptTo = storage_ + kBlockStart - keptCount;
+  if (keptCount > 0) std::memmove(storage_ + kBlockStart - keptCount, kept, static_cast<std::size_t>(keptCount));
   if (kind_ == HandleKind::File) {
     // A regular file's read does not wait for a writer, so the block and
     // the file's position change together, out of the way of a signal
     // that gives the input back.
     system_->HoldEndings();
-    // The kept bytes and those in hand go to the front; the file goes on
-    // after them.
+    // The bytes in hand follow the kept ones; the file goes on after them.
     std::int32_t held = end_ - pos_;
-    if (keptCount > 0 && kept + keptCount == storage_ + pos_) {
-      std::memmove(keptTo, kept, static_cast<std::size_t>(keptCount + held));
-    } else {
-      std::memmove(storage_ + kBlockStart, storage_ + pos_, static_cast<std::size_t>(held));
-      if (keptCount > 0) std::memmove(keptTo, kept, static_cast<std::size_t>(keptCount));
-    }
+    std::memmove(storage_ + kBlockStart, storage_ + pos_, static_cast<std::size_t>(held));
     pos_ = kBlockStart;
     end_ = kBlockStart + held;
     // A position that is not where the last block left it shows another
@@ -107,9 +99,6 @@ bool ReadAhead::Refill(const unsigned char* kept, std::int32_t keptCount) {
     system_->ReleaseEndings();
     return false;
   }
-  // The handed-out bytes stay in place until the pipe has given them up:
-  // taking them compares them with its front.
-  if (keptCount > 0) std::memmove(keptTo, kept, static_cast<std::size_t>(keptCount));
   // What was copied and not handed out is still at the front of the pipe
   // once the handed-out bytes have left it.
   system_->HoldEndings();

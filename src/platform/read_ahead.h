@@ -107,9 +107,7 @@ class ReadAhead {
   // than size are in hand.
   bool HandOutInHand(std::int32_t size) {
     if (end_ - pos_ < size || size > blockSize_) return false;
-    // One store each, as in Read.
-    pos_ += size;
-    if (kind_ == HandleKind::Pipe) unconsumed_ += size;
+    HandOut(size);
     return true;
   }
   // The lent bytes: the end of what is handed out, and of what is in hand.
@@ -124,6 +122,13 @@ class ReadAhead {
 
  private:
   static constexpr std::int32_t kBlockStart = kReadAheadKept;
+
+  // The next n bytes in hand are handed out. One store each: a signal that
+  // gives the input back finds the request not made, or made.
+  void HandOut(std::int32_t n) {
+    pos_ += n;
+    if (kind_ == HandleKind::Pipe) unconsumed_ += n;
+  }
 
   bool ReadsAhead();
   InPlace ReadPlainly(const unsigned char* kept, std::int32_t keptCount, std::int32_t size, unsigned char* own);

@@ -64,8 +64,7 @@ enum class PlainLine : std::uint8_t {
     return PlainLine::Left;
   for (;;) {
     const unsigned char* data = s.data;
-    const std::int32_t pos = s.pos;
-    const unsigned char* p = data + pos;
+    const unsigned char* p = data + s.pos;
     const unsigned char* stop;
     bool whole = false;  // the number, then its LF
     // The 0 kept after the bytes in hand is no LF: an LF found is one of them.
@@ -94,17 +93,19 @@ enum class PlainLine : std::uint8_t {
     // that may fail is left to ReadReal when none of the line is handed out
     // yet: it would make that refill itself.
     if (!whole && stop != data + s.dataEnd) return PlainLine::Left;
-    if (!detail::HandOutInHand(s)) {
-      if (p == data + s.end) return PlainLine::Left;
-      if (!detail::Refill(s)) {
-        // At the end of input the refill leaves a byte 26 after the kept bytes.
-        return s.data[s.end - 1] == kEndOfInputByte ? PlainLine::Left : PlainLine::ReadFailed;
+    if (detail::HandOutInHand(s)) {
+      // Lent in place, the next piece is handed out where it lay: the line
+      // stands as parsed.
+      if (whole && stop < data + s.end) {
+        s.pos = static_cast<std::int32_t>(stop + 1 - data);
+        return PlainLine::Taken;
       }
+      continue;
     }
-    // Lent in place, the next piece is handed out where it lay.
-    if (whole && s.data == data && s.pos == pos && stop < data + s.end) {
-      s.pos = static_cast<std::int32_t>(stop + 1 - data);
-      return PlainLine::Taken;
+    if (p == data + s.end) return PlainLine::Left;
+    if (!detail::Refill(s)) {
+      // At the end of input the refill leaves a byte 26 after the kept bytes.
+      return s.data[s.end - 1] == kEndOfInputByte ? PlainLine::Left : PlainLine::ReadFailed;
     }
   }
 }

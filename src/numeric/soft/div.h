@@ -10,17 +10,11 @@
 
 namespace prumer::soft {
 
-// The quotient of two significands before any rounding: 64 bits of it with
-// the top one set, and what the dropped bits are (nothing, below a half, a
-// half, above a half), times 2^(exp - bias - 63). sigA / sigB lies in
-// (1/2, 2): a numerator of sigA * 2^63 when sigA >= sigB, else sigA * 2^64,
-// gives a quotient in [2^63, 2^64).
-struct ExactQuotient {
-  int exp;
-  std::uint64_t sig;
-  std::uint64_t extra;
-};
-inline ExactQuotient DivideExactly(int exp, std::uint64_t sigA, std::uint64_t sigB) {
+// The quotient of two significands: 64 bits of it, and in extra what the
+// dropped bits are (nothing, below a half, a half, above a half). sigA /
+// sigB lies in (1/2, 2): a numerator of sigA * 2^63 when sigA >= sigB, else
+// sigA * 2^64, gives a quotient in [2^63, 2^64).
+inline Unrounded DivideExactly(int exp, std::uint64_t sigA, std::uint64_t sigB) {
   std::uint64_t hi = sigA, lo = 0;
   if (sigA >= sigB) {
     lo = hi << 63;
@@ -41,7 +35,7 @@ inline ExactQuotient DivideExactly(int exp, std::uint64_t sigA, std::uint64_t si
 }
 
 inline Extended DivideSignificands(bool sign, int exp, std::uint64_t sigA, std::uint64_t sigB) {
-  ExactQuotient q = DivideExactly(exp, sigA, sigB);
+  Unrounded q = DivideExactly(exp, sigA, sigB);
   return RoundPackExtended(sign, q.exp, q.sig, q.extra);
 }
 
@@ -63,7 +57,7 @@ DoubleStore DivToDoubleInGeneral(Extended a, Extended b);
 // store's to a double in one pass.
 inline DoubleStore DivToDouble(Extended a, Extended b) {
   if (IsNormal(a) && IsNormal(b)) {
-    ExactQuotient q = DivideExactly(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
+    Unrounded q = DivideExactly(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
     int e = q.exp - kExtendedBias;
     if (e >= -1022 && e <= 1023) return RoundTwiceNormalDouble(SignBit(a) != SignBit(b), e, q.sig, q.extra);
   }

@@ -10,15 +10,9 @@
 
 namespace prumer::soft {
 
-// The exact product of two significands, before any rounding: sig's top
-// bit set, extra the 64 bits below it, times 2^(exp - bias - 63). Both
-// significands lie in [2^63, 2^64), so the product lies in [2^126, 2^128).
-struct ExactProduct {
-  int exp;
-  std::uint64_t sig;
-  std::uint64_t extra;
-};
-inline ExactProduct MultiplyExactly(int exp, std::uint64_t sigA, std::uint64_t sigB) {
+// The exact product of two significands, its 64 bits below sig in extra.
+// Both lie in [2^63, 2^64), so the product lies in [2^126, 2^128).
+inline Unrounded MultiplyExactly(int exp, std::uint64_t sigA, std::uint64_t sigB) {
   U128 p = Mul64To128(sigA, sigB);
   if ((p.hi & kIntegerBit) == 0) {
     p.hi = (p.hi << 1) | (p.lo >> 63);
@@ -29,7 +23,7 @@ inline ExactProduct MultiplyExactly(int exp, std::uint64_t sigA, std::uint64_t s
 }
 
 inline Extended MultiplySignificands(bool sign, int exp, std::uint64_t sigA, std::uint64_t sigB) {
-  ExactProduct p = MultiplyExactly(exp, sigA, sigB);
+  Unrounded p = MultiplyExactly(exp, sigA, sigB);
   return RoundPackExtended(sign, p.exp, p.sig, p.extra);
 }
 
@@ -51,7 +45,7 @@ DoubleStore MulToDoubleInGeneral(Extended a, Extended b);
 // store's to a double in one pass.
 inline DoubleStore MulToDouble(Extended a, Extended b) {
   if (IsNormal(a) && IsNormal(b)) {
-    ExactProduct p = MultiplyExactly(ExponentField(a) + ExponentField(b) - kExtendedBias + 1, a.sig, b.sig);
+    Unrounded p = MultiplyExactly(ExponentField(a) + ExponentField(b) - kExtendedBias + 1, a.sig, b.sig);
     int e = p.exp - kExtendedBias;
     if (e >= -1022 && e <= 1023) return RoundTwiceNormalDouble(SignBit(a) != SignBit(b), e, p.sig, p.extra);
   }

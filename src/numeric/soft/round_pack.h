@@ -8,6 +8,15 @@
 
 namespace prumer::soft {
 
+// An exact result before any rounding: sig's top bit set, extra what lies
+// below its last bit (64 more bits, or as much as tells the rounding),
+// times 2^(exp - bias - 63).
+struct Unrounded {
+  int exp;
+  std::uint64_t sig;
+  std::uint64_t extra;
+};
+
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 
 inline Extended Pack(bool sign, int exp, std::uint64_t sig) {
