@@ -27,6 +27,12 @@ inline std::string Hex(reference::Ext80 e) {
   return text;
 }
 
+inline std::string HexBits(std::uint64_t bits) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(bits));
+  return text;
+}
+
 // The token in quotes, its unprintable bytes as \xNN.
 inline std::string Quoted(std::string_view token) {
   std::string s = "\"";

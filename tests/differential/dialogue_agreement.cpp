@@ -19,6 +19,8 @@ struct Run {
   std::string out;
   std::string err;
   int exitCode = -1;
+  std::int64_t count = 0;
+  std::uint64_t meanBits = 0;
 };
 
 Run RunProgram(const std::string& input, SplitMix& rng) {
@@ -45,6 +47,8 @@ Run RunProgram(const std::string& input, SplitMix& rng) {
   } catch (const ProcessExit& e) {
     run.exitCode = e.code;
   }
+  run.count = ValueCount;
+  run.meanBits = BitsOf(Average);
   run.out = fake->Written(StdHandleId::Output);
   run.err = fake->Written(StdHandleId::Error);
   return run;
@@ -64,11 +68,18 @@ std::string DialogueDisagreement(const std::string& input, SplitMix& rng) {
   std::string wantClass = want.ending == reference::Dialogue::Ending::Normal     ? "(none)"
                           : want.ending == reference::Dialogue::Ending::Overflow ? "EOverflow"
                                                                                  : "EInOutError";
-  if (got.out == want.out && got.exitCode == want.exitCode && ReportClass(got.err) == wantClass) return {};
+  // The printed mean shows 15 digits; its bits show a sum that is one unit
+  // off, and the count shows a line taken or refused by mistake. A failed
+  // run stores no mean, but has counted up to its failure.
+  bool sameMean = want.ending != reference::Dialogue::Ending::Normal || got.meanBits == want.meanBits;
+  if (got.out == want.out && got.exitCode == want.exitCode && ReportClass(got.err) == wantClass &&
+      got.count == want.count && sameMean)
+    return {};
   return "dialogue of " + std::to_string(input.size()) + " bytes: " + Quoted(input.substr(0, 400)) +
          "\nprogram: exit " + std::to_string(got.exitCode) + ", " + Quoted(got.out) + ", report " +
-         ReportClass(got.err) + "\nreference: exit " + std::to_string(want.exitCode) + ", " + Quoted(want.out) +
-         ", report " + wantClass;
+         ReportClass(got.err) + ", count " + std::to_string(got.count) + ", mean " + HexBits(got.meanBits) +
+         "\nreference: exit " + std::to_string(want.exitCode) + ", " + Quoted(want.out) + ", report " + wantClass +
+         ", count " + std::to_string(want.count) + ", mean " + HexBits(want.meanBits);
 }
 
 }  // namespace prumer::testing

@@ -1,5 +1,6 @@
 // A whole dialogue run in this process over the fake platform, against the
-// reference's: standard output to the byte, the exit code, the report class.
+// reference's: standard output to the byte, the exit code, the report class,
+// the count and the mean's bits.
 #pragma once
 
 #include <string>

@@ -1,11 +1,13 @@
 // Whole dialogues against the exact reference: the bytes on standard
-// output, the exit code, the count and the class of a fatal report.
+// output, the exit code, the count, the mean's bits and the class of a
+// fatal report.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "differential/agreement_assertion.h"
 #include "differential/dialogue_agreement.h"
+#include "differential/sum_ties.h"
 #include "differential/token_generator.h"
 #include "reference/reference.h"
 
@@ -54,6 +56,41 @@ TEST(DialogueDifferential, RandomDialogues) {
   int failures = 0;
   for (std::uint32_t i = 0; i < dialogues && failures < 5; ++i) {
     std::string input = RandomDialogue(rng);
+    std::string differs = testing::DialogueDisagreement(input, rng);
+    if (!differs.empty()) ++failures;
+    EXPECT_EQ(differs, "") << "dialogue " << i;
+  }
+}
+
+// Runs whose sums the double rounding decides, ended by a negative line:
+// the mean's bits show the last sum (for two lines, exactly: the division
+// by 2 only moves the exponent).
+TEST(DialogueDifferential, SumsAtDoubleRoundingTies) {
+  testing::SeededCases seeded(4);
+  testing::SplitMix& rng = seeded.rng;
+  std::uint32_t dialogues = testing::DifferentialCases() / 50;
+  int failures = 0;
+  for (std::uint32_t i = 0; i < dialogues && failures < 5; ++i) {
+    std::string input;
+    int lines = rng.OneIn(2) ? 2 : 2 + static_cast<int>(rng.Below(20));
+    for (const testing::SumTieLine& line : testing::SumTieRun(rng, lines)) input += line.token + "\n";
+    input += "-1\n\n";
+    std::string differs = testing::DialogueDisagreement(input, rng);
+    if (!differs.empty()) ++failures;
+    EXPECT_EQ(differs, "") << "dialogue " << i;
+  }
+}
+
+// A value and zeros whose mean the double rounding decides.
+TEST(DialogueDifferential, MeansAtDoubleRoundingTies) {
+  testing::SeededCases seeded(5);
+  testing::SplitMix& rng = seeded.rng;
+  std::uint32_t dialogues = testing::DifferentialCases() / 2000;  // each a search of about 2048 divisions
+  int failures = 0;
+  for (std::uint32_t i = 0; i < dialogues && failures < 5; ++i) {
+    std::string input;
+    for (const std::string& line : testing::MeanTieLines(rng)) input += line + "\n";
+    input += "-1\n\n";
     std::string differs = testing::DialogueDisagreement(input, rng);
     if (!differs.empty()) ++failures;
     EXPECT_EQ(differs, "") << "dialogue " << i;

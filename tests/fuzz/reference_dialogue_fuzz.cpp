@@ -1,6 +1,6 @@
 // A whole dialogue against the exact reference: standard output to the
-// byte, the exit code and the report class. The first byte shapes the
-// sizes of the reads that bring the rest.
+// byte, the exit code, the report class, the count and the mean's bits.
+// The first byte shapes the sizes of the reads that bring the rest.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

@@ -1,0 +1,130 @@
+#include "differential/sum_ties.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "reference/reference.h"
+
+namespace prumer::testing {
+
+namespace {
+
+std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+std::uint64_t StoredBits(const std::string& token) {
+  return reference::StoreDouble(reference::ValueOfToken(token).value).bits;
+}
+
+// A positive double of binade e (2^e <= v < 2^(e+1)): its fraction random,
+// or with its last bits all ones (a carry), all zeros, or one of them.
+double InBinade(SplitMix& rng, int e) {
+  std::uint64_t fraction = rng.Next() >> 12;
+  switch (rng.Below(5)) {
+    case 0: fraction |= (std::uint64_t{1} << rng.Below(53)) - 1; break;
+    case 1: fraction &= ~((std::uint64_t{1} << rng.Below(53)) - 1); break;
+    case 2: fraction = rng.Below(4); break;
+    default: break;
+  }
+  return std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -52), e);
+}
+
+// v's significant digits and the decimal exponent of the first of them.
+struct Decimal {
+  std::string digits;
+  int exponent;
+};
+
+// The fewest digits, from 17 to 20, that the reference reads back as v.
+// Where none does (the conversion rounds more than once), 20 of them.
+Decimal DigitsOf(double v) {
+  Decimal d;
+  for (int precision = 16; precision <= 19; ++precision) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*e", precision, v);
+    std::string t = text;
+    std::size_t e = t.find('e');
+    d.digits = t.substr(0, 1) + t.substr(2, e - 2);
+    d.exponent = std::atoi(t.c_str() + e + 1);
+    if (StoredBits(d.digits + "e" + std::to_string(d.exponent - precision)) == Bits(v)) break;
+  }
+  return d;
+}
+
+// The digits with the point after k of them (none where k is their
+// count), and the exponent that keeps the value; the exponent is left out
+// where it is 0 and written with three digits to leave the usual forms.
+std::string Spell(const Decimal& d, SplitMix& rng, bool usualForm) {
+  auto n = static_cast<int>(d.digits.size());
+  int k = 1 + static_cast<int>(rng.Below(static_cast<std::uint32_t>(n)));
+  std::string t = d.digits.substr(0, static_cast<std::size_t>(k));
+  if (k < n) t += "." + d.digits.substr(static_cast<std::size_t>(k));
+  int exponent = d.exponent - (k - 1);
+  bool longExponent = !usualForm && rng.OneIn(2);
+  if (!usualForm && !longExponent) t = "+" + t;
+  if (exponent != 0 || longExponent) {
+    char e[16];
+    std::snprintf(e, sizeof e, longExponent ? "%c%+04d" : "%c%d", rng.OneIn(2) ? 'e' : 'E', exponent);
+    t += e;
+  }
+  return t;
+}
+
+}  // namespace
+
+std::vector<SumTieLine> SumTieRun(SplitMix& rng, int length) {
+  std::vector<SumTieLine> run;
+  std::uint64_t sum = 0;  // the reference's running sum, +0 before the first line
+  for (int i = 0; i < length; ++i) {
+    double s = std::bit_cast<double>(sum);
+    double v;
+    if (i == 0 || rng.OneIn(4)) {
+      int e = i == 0 ? static_cast<int>(rng.Below(81)) - 40 : std::ilogb(s) + static_cast<int>(rng.Below(3)) - 1;
+      v = InBinade(rng, e);
+    } else {
+      static constexpr int kGaps[] = {53, 53, 54, 63, 64, 65};
+      int gap = kGaps[rng.Below(6)];
+      // 2^-gap of the sum's binade, a few units of its own last place above
+      // or below: the sum's 64-bit rounding meets the midpoint or just
+      // misses it.
+      v = std::ldexp(1.0, std::ilogb(s) - gap);
+      int units = static_cast<int>(rng.Below(7)) - 3;
+      for (; units > 0; --units) v = std::nextafter(v, 1.0e300);
+      for (; units < 0; ++units) v = std::nextafter(v, 0.0);
+      if (rng.OneIn(4)) v *= 1.0 + std::ldexp(static_cast<double>(rng.Below(1 << 10)), -52);
+    }
+    SumTieLine line;
+    line.usualForm = !rng.OneIn(3);
+    line.token = Spell(DigitsOf(v), rng, line.usualForm);
+    std::uint64_t x = StoredBits(line.token);
+    sum = reference::StoreDouble(
+              reference::Add(reference::FromDoubleBits(sum), reference::FromDoubleBits(x)).value)
+              .bits;
+    run.push_back(std::move(line));
+  }
+  return run;
+}
+
+std::vector<std::string> MeanTieLines(SplitMix& rng) {
+  std::uint64_t count = 3 + rng.Below(58);
+  // Within the 11 bits that the store drops: exactly its half, or one unit
+  // of the extended to either side.
+  std::uint64_t target = 0x400 + (rng.OneIn(3) ? rng.Below(3) - 1 : 0);
+  double s = 0.0;
+  // About one value in 2048 qualifies; a count that is a power of two
+  // divides exactly and never does, so the search gives up.
+  for (int tries = 0; tries < 20000; ++tries) {
+    s = InBinade(rng, static_cast<int>(rng.Below(81)) - 40);
+    reference::Ext80 mean =
+        reference::Div(reference::FromDoubleBits(Bits(s)), reference::FromUint64(count)).value;
+    if ((mean.sig & 0x7FF) == target) break;
+  }
+  Decimal d = DigitsOf(s);
+  std::vector<std::string> lines{Spell(d, rng, true)};
+  lines.resize(count, "0");
+  return lines;
+}
+
+}  // namespace prumer::testing

@@ -1,0 +1,199 @@
+// The usual line's own path against the exact reference: after an opening
+// line, lines of the short and the plain form are taken whole by
+// ReadPlainLine, stored where they are made and added without a check.
+// Every stored value and every running sum is compared bit for bit, so a
+// slip in the fast forms, the fused store or the unchecked sum shows at
+// the line where it happens and not only in the 15 digits of a mean.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/number_text/read_real.h"
+#include "console/text_stream.h"
+#include "differential/agreement.h"
+#include "differential/agreement_assertion.h"
+#include "differential/dialogue_agreement.h"
+#include "differential/sum_ties.h"
+#include "numeric/soft/soft_extended.h"
+#include "reference/reference.h"
+#include "support/fake_platform.h"
+#include "support/lent_input.h"
+#include "support/run_floating_point.h"
+
+namespace prumer {
+namespace {
+
+using testing::HexBits;
+using testing::Quoted;
+
+std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+struct Line {
+  std::string token;
+  bool usualForm;
+};
+
+// Lines in the short form (up to 8 digits, an exponent of one or two
+// digits) and the plain one (up to 20 digits, the point anywhere), each
+// with no sign; the boundaries between them and past them: 8 and 9 digits,
+// 19 to 21, a fraction with no integer part, exponents near +-31 and +-59.
+Line RandomLine(testing::SplitMix& rng) {
+  static constexpr std::uint32_t kCounts[] = {1, 3, 7, 8, 9, 12, 16, 17, 19, 20, 21};
+  auto n = static_cast<int>(kCounts[rng.Below(11)]);
+  if (rng.OneIn(3)) n = 1 + static_cast<int>(rng.Below(21));
+  std::string digits;
+  for (int i = 0; i < n; ++i) digits += static_cast<char>('0' + rng.Below(10));
+  std::string t = digits;
+  std::uint32_t point = rng.Below(static_cast<std::uint32_t>(n) + 2);
+  if (point <= static_cast<std::uint32_t>(n)) t.insert(point, ".");
+  int fractionDigits = point < static_cast<std::uint32_t>(n) ? n - static_cast<int>(point) : 0;
+  int exponent = 0;
+  if (rng.OneIn(3)) {
+    static constexpr int kExponents[] = {0, 1, 9, 30, 31, 32, 45, 58, 59, 60, 61, 99};
+    exponent = kExponents[rng.Below(12)];
+    t += rng.OneIn(2) ? "e" : "E";
+    bool negative = rng.OneIn(2);
+    t += negative ? "-" : (rng.OneIn(2) ? "+" : "");
+    t += std::to_string(exponent);
+    if (negative) exponent = -exponent;
+  }
+  // Past 20 digits, or a scale of 10^60 or more either way, the line is
+  // for the general grammar.
+  int scale = exponent - fractionDigits;
+  return {t, n <= 20 && scale > -60 && scale < 60};
+}
+
+// The lines, handed over in reads of random sizes or lent in place, read
+// as the collection reads them: the usual line first, else ReadReal and
+// its checked store and sum. Answers what the first difference was.
+class ValueLineDifferential : public ::testing::Test {
+ protected:
+  void ReadAndCompare(const std::vector<Line>& lines, testing::SplitMix& rng) {
+    testing::FakePlatformScope fake;
+    std::string input;
+    for (const Line& line : lines) input += line.token + "\n";
+    std::optional<testing::LentInput> lent;
+    if (rng.OneIn(2)) {
+      lent.emplace(*fake, input, rng.OneIn(2), static_cast<std::int32_t>(64 + rng.Below(4000)),
+                   static_cast<std::int32_t>(1 + rng.Below(900)));
+    } else {
+      for (std::size_t at = 0; at < input.size();) {
+        std::size_t n = 1 + rng.Below(rng.OneIn(4) ? 3000 : 300);
+        fake->AddInput(input.substr(at, n));
+        at += n;
+      }
+    }
+    double sum = 0.0;
+    std::uint64_t wantSum = 0;
+    for (const Line& line : lines) {
+      double stored = 0.0;
+      PlainLine how = ReadPlainLine(StdIn, stored);
+      double x;
+      double newSum;
+      if (how == PlainLine::Taken) {
+        ++taken_;
+        x = stored;
+        newSum = AddDoublesInRange(sum, x);
+      } else {
+        bool found = false;
+        Extended value = ReadReal(StdIn, found, how == PlainLine::ReadFailed);
+        DiscardLine(StdIn);
+        ASSERT_TRUE(found) << Quoted(line.token);
+        ASSERT_EQ(TakeIoResult(), 0) << Quoted(line.token);
+        x = ToDouble(value).value;
+        newSum = AddDoubles(sum, x).value;
+      }
+      if (line.usualForm) ++usual_;
+      reference::StoredDouble want = reference::StoreDouble(reference::ValueOfToken(line.token).value);
+      ASSERT_EQ(HexBits(Bits(x)), HexBits(want.bits))
+          << Quoted(line.token) << (how == PlainLine::Taken ? " taken as the usual line" : " read by ReadReal");
+      wantSum = reference::StoreDouble(reference::Add(reference::FromDoubleBits(wantSum),
+                                                      reference::FromDoubleBits(want.bits))
+                                           .value)
+                    .bits;
+      ASSERT_EQ(HexBits(Bits(newSum)), HexBits(wantSum))
+          << "the sum " << HexBits(Bits(sum)) << " + " << Quoted(line.token)
+          << (how == PlainLine::Taken ? " (the usual line's sum)" : " (the checked sum)");
+      sum = newSum;
+    }
+  }
+
+  // Most lines of the usual forms after the first must have gone the usual
+  // way, or this test would not test it: only a line cut by a piece's end
+  // may leave it to ReadReal.
+  void ExpectTheUsualPathTaken() const {
+    EXPECT_GT(taken_ * 4, usual_ * 3) << taken_ << " of " << usual_ << " usual lines taken as such";
+  }
+
+  std::uint64_t taken_ = 0;
+  std::uint64_t usual_ = 0;
+
+ private:
+  testing::RunFloatingPoint fp_;
+};
+
+TEST_F(ValueLineDifferential, ShortAndPlainLinesAfterAnOpeningLine) {
+  testing::SeededCases seeded(21);
+  testing::SplitMix& rng = seeded.rng;
+  std::uint32_t cases = testing::DifferentialCases();
+  constexpr std::uint32_t kBatch = 400;
+  for (std::uint32_t done = 0; done < cases && !HasFailure(); done += kBatch) {
+    std::vector<Line> lines{{"1", true}};  // opening line: the stream is not open yet
+    for (std::uint32_t i = 0; i < kBatch; ++i) lines.push_back(RandomLine(rng));
+    ReadAndCompare(lines, rng);
+  }
+  ExpectTheUsualPathTaken();
+}
+
+TEST_F(ValueLineDifferential, SumsAtDoubleRoundingTies) {
+  testing::SeededCases seeded(22);
+  testing::SplitMix& rng = seeded.rng;
+  std::uint32_t runs = testing::DifferentialCases() / 50;
+  for (std::uint32_t i = 0; i < runs && !HasFailure(); ++i) {
+    std::vector<Line> lines;
+    for (const testing::SumTieLine& l : testing::SumTieRun(rng, 2 + static_cast<int>(rng.Below(30))))
+      lines.push_back({l.token, l.usualForm});
+    ReadAndCompare(lines, rng);
+  }
+  ExpectTheUsualPathTaken();
+}
+
+// Pairs whose sum the double rounding decides, each checked against the
+// bits the arithmetic model gives, and as a dialogue: the first is the
+// model's own example, where the sum is exactly 1 and a single rounding
+// would give 1 + 2^-52.
+TEST(SumExamples, RoundedTwiceAsTheModelSays) {
+  testing::RunFloatingPoint fp;
+  struct Example {
+    const char* first;
+    const char* second;
+    double sum;  // 0 where only the reference says what it is
+  };
+  const Example examples[] = {
+      {"1", "1.1102230246251568E-16", 1.0},
+      {"1.000000000000004885", "1.1102230246251568E-16", 0.0},
+      {"7.7521314076890694e0", "4.4408920985006256e-16", 0.0},
+  };
+  for (const Example& e : examples) {
+    reference::Ext80 a = reference::ValueOfToken(e.first).value, b = reference::ValueOfToken(e.second).value;
+    double x = ToDouble(TextToReal(e.first).value).value, y = ToDouble(TextToReal(e.second).value).value;
+    std::uint64_t want = reference::StoreDouble(
+                             reference::Add(reference::FromDoubleBits(reference::StoreDouble(a).bits),
+                                            reference::FromDoubleBits(reference::StoreDouble(b).bits))
+                                 .value)
+                             .bits;
+    if (e.sum != 0.0) EXPECT_EQ(HexBits(want), HexBits(Bits(e.sum))) << "the reference, for " << e.first;
+    EXPECT_EQ(HexBits(Bits(AddDoubles(x, y).value)), HexBits(want)) << e.first << " + " << e.second;
+    EXPECT_EQ(HexBits(Bits(AddDoublesInRange(x, y))), HexBits(want)) << e.first << " + " << e.second;
+    EXPECT_EQ(HexBits(Bits(soft::AddDoubles(x, y).value)), HexBits(want)) << e.first << " + " << e.second;
+    testing::SplitMix rng(1);
+    EXPECT_EQ(testing::DialogueDisagreement(std::string(e.first) + "\n" + e.second + "\n-1\n\n", rng), "");
+  }
+}
+
+}  // namespace
+}  // namespace prumer
