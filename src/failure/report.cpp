@@ -84,9 +84,13 @@ void RunErrorLine(int number, const void* location) {
     line[n++] = number >= div || div == 1 ? static_cast<char>('0' + number / div % 10) : ' ';
   }
   for (char c : {' ', 'a', 't', ' '}) line[n++] = c;
-  auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(location));
-  for (int shift = 28; shift >= 0; shift -= 4) line[n++] = "0123456789ABCDEF"[(address >> shift) & 15];
+  // The link-time address, as the image has at its preferred base: the
+  // same in every run, wherever the loader put the image this time.
   Platform& platform = CurrentPlatform();
+  std::uintptr_t address = reinterpret_cast<std::uintptr_t>(location);
+  ModuleInfo module = platform.FindModule(location);
+  if (module.found) address = address - module.imageStart + module.linkBase;
+  for (int shift = 28; shift >= 0; shift -= 4) line[n++] = "0123456789ABCDEF"[(address >> shift) & 15u];
   Handle handle;
   if (platform.GetStdHandle(StdHandleId::Output, handle)) {
     WriteAll(handle, line, n);

@@ -32,6 +32,10 @@ constexpr int kModuleNameMax = 260;
 struct ModuleInfo {
   bool found;                  // false: no loaded module holds the address
   std::uintptr_t imageStart;
+  // Where the image was linked to start: its link-time addresses are
+  // linkBase plus the offset from imageStart. Loaded at its preferred base,
+  // the two are equal.
+  std::uintptr_t linkBase;
   char16_t name[kModuleNameMax + 1];  // file name without directory
   int nameLength;
 };

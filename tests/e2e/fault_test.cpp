@@ -115,6 +115,10 @@ TEST(StartUp, AllocationsThatAllFailGiveRuntimeError203) {
   EXPECT_EQ(r.exitCode, 203);
   EXPECT_TRUE(MatchesWithLocation(r.out, "Runtime error 203 at ########\r\n")) << ::testing::PrintToString(r.out);
   EXPECT_EQ(r.err, "");
+  // The location is where the image was linked, not where it was loaded:
+  // under address randomisation a second run still prints the same line.
+  RunResult again = Inject("start-up-out-of-memory");
+  EXPECT_EQ(again.out, r.out);
 }
 
 // qemu-user announces a guest that a signal ends with a line of its own on

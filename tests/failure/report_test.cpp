@@ -294,6 +294,20 @@ TEST(RunErrorLine, WritesTwentyNineBytesAndCrLfToStandardOutput) {
   EXPECT_EQ(fake->writes[2].bytes, "\r\n");
 }
 
+// Wherever the loader put the image, the line shows the place as it was
+// linked, so it reads the same in every run.
+TEST(RunErrorLine, ShowsTheLinkTimeAddressWhereverTheImageWasLoaded) {
+  FakePlatformScope fake;
+  fake->moduleStart = 0x12340000;
+  fake->moduleLinkBase = 0x400000;
+  try {
+    RunErrorLine(204, reinterpret_cast<const void*>(0x1234ABCD));
+  } catch (const ProcessExit&) {
+  }
+  ASSERT_FALSE(fake->writes.empty());
+  EXPECT_EQ(fake->writes[0].bytes, "Runtime error 204 at 0040ABCD");
+}
+
 TEST(RunErrorLine, SmallNumbersAreRightAligned) {
   FakePlatformScope fake;
   int code = 0;

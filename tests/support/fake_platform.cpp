@@ -68,6 +68,7 @@ ModuleInfo FakePlatform::FindModule(const void* address) {
   if (a < moduleStart || a >= moduleStart + moduleSize) return info;
   info.found = true;
   info.imageStart = moduleStart;
+  info.linkBase = moduleLinkBase;
   const char16_t name[] = u"prumer.exe";
   std::copy(std::begin(name), std::end(name), info.name);
   info.nameLength = 10;

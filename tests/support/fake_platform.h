@@ -76,6 +76,7 @@ class FakePlatform final : public Platform {
   // FindModule answers for addresses in [moduleStart, moduleStart + moduleSize).
   std::uintptr_t moduleStart = 0x400000;
   std::uintptr_t moduleSize = 0x100000;
+  std::uintptr_t moduleLinkBase = 0x400000;  // where it was linked to start
 };
 
 // Installs a fresh fake and resets the console streams for each test.

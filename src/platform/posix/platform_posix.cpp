@@ -43,6 +43,7 @@ struct ModuleSearch {
   std::uintptr_t address;
   bool found;
   std::uintptr_t imageStart;
+  std::uintptr_t linkBase;
   char path[4096];
 };
 
@@ -54,12 +55,15 @@ int VisitModule(dl_phdr_info* info, std::size_t, void* data) {
     const auto& ph = info->dlpi_phdr[i];
     if (ph.p_type != PT_LOAD) continue;
     std::uintptr_t start = info->dlpi_addr + ph.p_vaddr;
-    if (start - ph.p_offset < lowest) lowest = start - ph.p_offset;
+    if (ph.p_vaddr - ph.p_offset < lowest) lowest = ph.p_vaddr - ph.p_offset;
     if (search->address >= start && search->address < start + ph.p_memsz) holds = true;
   }
   if (!holds) return 0;
   search->found = true;
-  search->imageStart = lowest;
+  // dlpi_addr is how far the loader moved the image from where it was
+  // linked: 0 for a program loaded at its fixed address.
+  search->imageStart = info->dlpi_addr + lowest;
+  search->linkBase = lowest;
   const char* name = info->dlpi_name;
   if (name == nullptr || name[0] == '\0') {
     ExecutablePath(search->path, sizeof search->path);  // the main program has no name of its own here
@@ -260,6 +264,7 @@ class PosixPlatform final : public Platform {
     if (!search.found) return info;
     info.found = true;
     info.imageStart = search.imageStart;
+    info.linkBase = search.linkBase;
     CopyBaseName(search.path, info);
     return info;
   }

@@ -91,6 +91,15 @@ class Win32Platform final : public Platform {
     path[n < kModuleNameMax ? n : kModuleNameMax] = L'\0';
     info.found = true;
     info.imageStart = reinterpret_cast<std::uintptr_t>(memory.AllocationBase);
+    info.linkBase = info.imageStart;
+    // The base the image was linked for, from its own headers; the loader
+    // may have put it elsewhere.
+    const auto* image = static_cast<const unsigned char*>(memory.AllocationBase);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image);
+    if (dos->e_magic == IMAGE_DOS_SIGNATURE) {
+      const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(image + dos->e_lfanew);
+      if (nt->Signature == IMAGE_NT_SIGNATURE) info.linkBase = static_cast<std::uintptr_t>(nt->OptionalHeader.ImageBase);
+    }
     CopyBaseName(path, info);
     return info;
   }
