@@ -60,6 +60,14 @@ std::vector<Case> DialogueCases() {
       {"Infinity", "1e5120\n5\n-1\n\n", Normal(kInfMean, "2"), "", 0},
       {"NegativeInfinityEnds", "1\n-1e5120\n\n", Normal(" 1.00000000000000E+0000", "1"), "", 0},
       {"LargeSumWithoutOverflow", "1e308\n7e307\n-1\n\n", Normal(" 8.50000000000000E+0307", "2"), "", 0},
+      // 1 + (2^-53 + 2^-105) is stored as 1: rounded to 64 bits first, the
+      // sum sits on a tie that goes to the even 1.
+      {"SumRoundedTwiceIsOne", "1\n1.1102230246251568E-16\n-1\n\n", Normal(" 5.00000000000000E-0001", "2"), "", 0},
+      // The same tie after a value whose last bit is even: the sum stays on
+      // it, where a single rounding would go one unit up, and the mean's
+      // last printed digit shows the difference.
+      {"SumRoundedTwiceGoesToEven", "1.000000000000004885\n1.1102230246251568E-16\n-1\n\n",
+       Normal(" 5.00000000000002E-0001", "2"), "", 0},
       {"LargestDouble", "1.7976931348623157e308\n-1\n\n", Normal(" 1.79769313486232E+0308", "1"), "", 0},
       {"UnderflowToZeroIsCounted", "1e-400\n-1\n\n", Normal(" 0.00000000000000E+0000", "1"), "", 0},
       {"SmallestSubnormal", "4e-324\n-1\n\n", Normal(" 4.94065645841247E-0324", "1"), "", 0},
