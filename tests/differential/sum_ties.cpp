@@ -60,10 +60,13 @@ std::string Spell(const Decimal& d, SplitMix& rng, bool usualForm) {
   auto n = static_cast<int>(d.digits.size());
   int k = 1 + static_cast<int>(rng.Below(static_cast<std::uint32_t>(n)));
   std::string t = d.digits.substr(0, static_cast<std::size_t>(k));
-  if (k < n) t += "." + d.digits.substr(static_cast<std::size_t>(k));
+  if (k < n) {
+    t += '.';
+    t += d.digits.substr(static_cast<std::size_t>(k));
+  }
   int exponent = d.exponent - (k - 1);
   bool longExponent = !usualForm && rng.OneIn(2);
-  if (!usualForm && !longExponent) t = "+" + t;
+  if (!usualForm && !longExponent) t.insert(t.begin(), '+');
   if (exponent != 0 || longExponent) {
     char e[16];
     std::snprintf(e, sizeof e, longExponent ? "%c%+04d" : "%c%d", rng.OneIn(2) ? 'e' : 'E', exponent);
@@ -108,10 +111,10 @@ std::vector<SumTieLine> SumTieRun(SplitMix& rng, int length) {
 }
 
 std::vector<std::string> MeanTieLines(SplitMix& rng) {
-  std::uint64_t count = 3 + rng.Below(58);
+  std::uint32_t count = 3 + rng.Below(58);
   // Within the 11 bits that the store drops: exactly its half, or one unit
   // of the extended to either side.
-  std::uint64_t target = 0x400 + (rng.OneIn(3) ? rng.Below(3) - 1 : 0);
+  std::uint64_t target = rng.OneIn(3) ? 0x3FF + rng.Below(3) : 0x400;
   double s = 0.0;
   // About one value in 2048 qualifies; a count that is a power of two
   // divides exactly and never does, so the search gives up.

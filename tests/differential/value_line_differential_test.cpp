@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,7 +50,7 @@ Line RandomLine(testing::SplitMix& rng) {
   for (int i = 0; i < n; ++i) digits += static_cast<char>('0' + rng.Below(10));
   std::string t = digits;
   std::uint32_t point = rng.Below(static_cast<std::uint32_t>(n) + 2);
-  if (point <= static_cast<std::uint32_t>(n)) t.insert(point, ".");
+  if (point <= static_cast<std::uint32_t>(n)) t.insert(t.begin() + static_cast<std::ptrdiff_t>(point), '.');
   int fractionDigits = point < static_cast<std::uint32_t>(n) ? n - static_cast<int>(point) : 0;
   int exponent = 0;
   if (rng.OneIn(3)) {
@@ -186,7 +187,9 @@ TEST(SumExamples, RoundedTwiceAsTheModelSays) {
                                             reference::FromDoubleBits(reference::StoreDouble(b).bits))
                                  .value)
                              .bits;
-    if (e.sum != 0.0) EXPECT_EQ(HexBits(want), HexBits(Bits(e.sum))) << "the reference, for " << e.first;
+    if (e.sum != 0.0) {
+      EXPECT_EQ(HexBits(want), HexBits(Bits(e.sum))) << "the reference, for " << e.first;
+    }
     EXPECT_EQ(HexBits(Bits(AddDoubles(x, y).value)), HexBits(want)) << e.first << " + " << e.second;
     EXPECT_EQ(HexBits(Bits(AddDoublesInRange(x, y))), HexBits(want)) << e.first << " + " << e.second;
     EXPECT_EQ(HexBits(Bits(soft::AddDoubles(x, y).value)), HexBits(want)) << e.first << " + " << e.second;
