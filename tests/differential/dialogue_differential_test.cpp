@@ -81,11 +81,12 @@ TEST(DialogueDifferential, SumsAtDoubleRoundingTies) {
   }
 }
 
-// A value and zeros whose mean the double rounding decides.
+// A value and zeros whose mean the double rounding decides: a division
+// rounded once gives another mean in about half of them.
 TEST(DialogueDifferential, MeansAtDoubleRoundingTies) {
   testing::SeededCases seeded(5);
   testing::SplitMix& rng = seeded.rng;
-  std::uint32_t dialogues = testing::DifferentialCases() / 2000;  // each a search of about 2048 divisions
+  std::uint32_t dialogues = testing::DifferentialCases() / 2000;  // each of more than 2048 lines
   int failures = 0;
   for (std::uint32_t i = 0; i < dialogues && failures < 5; ++i) {
     std::string input;

@@ -111,14 +111,16 @@ std::vector<SumTieLine> SumTieRun(SplitMix& rng, int length) {
 }
 
 std::vector<std::string> MeanTieLines(SplitMix& rng) {
-  std::uint32_t count = 3 + rng.Below(58);
+  // s / c, scaled to 53 bits, is an integer plus r / c with r below c: its
+  // 64-bit rounding lands on the midpoint only where |2r - c| <= c / 2^11.
+  // For an odd c that takes c > 2048; below, the two roundings never differ.
+  std::uint32_t count = 2049 + 2 * rng.Below(1000);
   // Within the 11 bits that the store drops: exactly its half, or one unit
   // of the extended to either side.
   std::uint64_t target = rng.OneIn(3) ? 0x3FF + rng.Below(3) : 0x400;
   double s = 0.0;
-  // About one value in 2048 qualifies; a count that is a power of two
-  // divides exactly and never does, so the search gives up.
-  for (int tries = 0; tries < 20000; ++tries) {
+  // About one value in c / 2 qualifies.
+  for (int tries = 0; tries < 100000; ++tries) {
     s = InBinade(rng, static_cast<int>(rng.Below(81)) - 40);
     reference::Ext80 mean =
         reference::Div(reference::FromDoubleBits(Bits(s)), reference::FromUint64(count)).value;

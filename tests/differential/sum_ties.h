@@ -27,8 +27,8 @@ struct SumTieLine {
 std::vector<SumTieLine> SumTieRun(SplitMix& rng, int length);
 
 // Lines whose mean the double rounding decides: a value s, then zeros, so
-// that s divided by the count (3 to 60) lies, once rounded to 64 bits, on a
-// double's midpoint or a unit beside it.
+// that s divided by the count (odd, above 2048: no smaller count can do it)
+// lies, once rounded to 64 bits, on a double's midpoint or a unit beside it.
 std::vector<std::string> MeanTieLines(SplitMix& rng);
 
 }  // namespace prumer::testing
