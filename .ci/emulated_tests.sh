@@ -5,8 +5,8 @@
 #   .ci/emulated_tests.sh BUILD_DIR
 #
 # Starting the emulator costs a good part of a second, and ctest starts one
-# process per test: once for the whole unit suite is the same verdict for
-# a fraction of the time. The end-to-end tests start processes anyway.
+# process per gtest suite: once for all the unit tests is the same verdict
+# for a fraction of the time. The end-to-end tests start processes anyway.
 # The last line gives the tests run, failed and skipped, for ports.sh.
 set -uo pipefail
 dir=$1
