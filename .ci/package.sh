@@ -40,12 +40,11 @@ echo "CPPFLAGS=$cppflags"
 echo "CXXFLAGS=$cxxflags"
 echo "LDFLAGS=$ldflags"
 # Build type None: the flags above are the only optimisation and debug flags.
-# cpack installs without building every target first (the unit tests).
 cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=None -DPRUMER_DEBIAN_LAYOUT=ON \
-  -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
-  -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
-# The program, and the end-to-end tests with the program they drive.
-cmake --build build-deb -j2 --target prumer prumer_e2e_tests fault_injector
+  -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
+# What the package holds (cpack builds nothing), and the end-to-end tests
+# with the program they drive.
+cmake --build build-deb -j2 --target prumer prumer_debian_docs prumer_e2e_tests fault_injector
 
 step "Debian package"
 rm -f build-deb/prumer_*.deb
