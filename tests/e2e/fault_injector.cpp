@@ -74,11 +74,14 @@ int Recurse(int depth) {
 }
 #pragma GCC diagnostic pop
 
-// A real division fault, kept from the undefined-behaviour checker.
+#if defined(__i386__) || defined(__x86_64__)
+// A real division fault, kept from the undefined-behaviour checker; only
+// x86 raises one for an integer division by zero.
 #if defined(__clang__) || defined(__GNUC__)
 __attribute__((no_sanitize("undefined")))
 #endif
 int Divide(int numerator, int divisor) { return numerator / divisor; }
+#endif
 
 bool Is(const char* name) { return std::strcmp(chosen, name) == 0; }
 
