@@ -1,7 +1,10 @@
 #!/bin/bash
-# Packaging stage: a hardened build and its tests, the Debian package (lintian,
-# hardening-check, installed, run from PATH, man page found, removed), then the
-# Windows zip from two existing Windows builds.
+# Packaging stage: a hardened build, the Debian package (lintian,
+# hardening-check, installed, run from PATH, the end-to-end tests against
+# the installed program, man page found, removed), then the Windows zip
+# from two existing Windows builds. The unit tests are not built here: they
+# test the same sources in every other stage; what the package adds, its
+# flags, its layout and its stripped program, the end-to-end tests check.
 #
 #   .ci/package.sh [BUILD_WIN32 BUILD_WIN64]
 #
@@ -39,8 +42,9 @@ echo "LDFLAGS=$ldflags"
 # Build type None: the flags above are the only optimisation and debug flags.
 cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=None -DPRUMER_DEBIAN_LAYOUT=ON \
   -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags"
-cmake --build build-deb -j2
-ctest --test-dir build-deb --output-on-failure -j2
+# What the package holds (cpack builds nothing), and the end-to-end tests
+# with the program they drive.
+cmake --build build-deb -j2 --target prumer prumer_debian_docs prumer_e2e_tests fault_injector
 
 step "Debian package"
 rm -f build-deb/prumer_*.deb

@@ -4,11 +4,13 @@
 # The i386 and arm64 builds are configured as the Debian package is, and
 # each is packaged, checked with lintian and its packaged program tried.
 #
-#   .ci/ports.sh [--install] [PORT...]
+#   .ci/ports.sh [--install] [--differential] [PORT...]
 #
 # PORT is i386, arm64, armhf, ppc64el, s390x, riscv64 or mips64el; without
 # one, the ports that CI does not run: armhf ppc64el riscv64 mips64el.
 # --install first installs what the named ports need (apt-get, as root).
+# --differential runs only the differential tests (the gate on the number
+# path) and makes no package.
 # Each port builds in build-PORT/; a table of tests run, failed and skipped
 # and of seconds per port ends the run. Exits 1 if any port failed.
 set -uo pipefail
@@ -26,10 +28,12 @@ declare -A qemu=(
 packaged=" i386 arm64 "
 
 install=false
+differential=false
 ports=()
 for arg in "$@"; do
   case $arg in
     --install) install=true ;;
+    --differential) differential=true ;;
     *) [ -n "${triplet[$arg]:-}" ] || { echo "ports.sh: no port '$arg'" >&2; exit 2; }; ports+=("$arg") ;;
   esac
 done
@@ -128,16 +132,19 @@ for port in "${ports[@]}"; do
     cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${override[@]}" || ok=false
   fi
   $ok && { nice -n 10 cmake --build "$dir" -j2 || ok=false; }
-  if $ok; then
+  if $ok && $differential; then
+    ctest --test-dir "$dir" --output-on-failure -j2 -R Differential && tests/check_differential.sh "$dir" || ok=false
+  elif $ok; then
     nice -n 10 .ci/emulated_tests.sh "$dir" 2>&1 | tee "$log"
     [ "${PIPESTATUS[0]}" -eq 0 ] || ok=false
+    tests/check_differential.sh "$dir" || ok=false
   fi
   summary=$(grep -E "^=== $dir: " "$log" | tail -n 1)
   run[$port]=$(sed -nE 's/.*: ([0-9?]+) tests run.*/\1/p' <<<"$summary")
   failed[$port]=$(sed -nE 's/.*, ([0-9?]+) failed.*/\1/p' <<<"$summary")
   skipped[$port]=$(sed -nE 's/.*, ([0-9]+) skipped.*/\1/p' <<<"$summary")
   rm -f "$log"
-  if $ok && [[ $packaged == *" $port "* ]]; then
+  if $ok && ! $differential && [[ $packaged == *" $port "* ]]; then
     echo "--- $port package"
     package "$port" "$dir" "$emulator" || ok=false
   fi

@@ -101,7 +101,9 @@ TEST_F(ReadRealDifferential, LinesInReadsOfAnySize) {
     }
     // Every token was taken: what is left is at most a blank line.
     for (int c = ReadChar(StdIn); c != kEndOfInput; c = ReadChar(StdIn)) EXPECT_LE(c, ' ');
-    if (lent) EXPECT_EQ(fake->reads, 0) << "lent in place, no byte is copied out by a read";
+    if (lent) {
+      EXPECT_EQ(fake->reads, 0) << "lent in place, no byte is copied out by a read";
+    }
   }
 }
 

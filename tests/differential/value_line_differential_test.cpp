@@ -167,7 +167,7 @@ TEST_F(ValueLineDifferential, SumsAtDoubleRoundingTies) {
 // bits the arithmetic model gives, and as a dialogue: the first is the
 // model's own example, where the sum is exactly 1 and a single rounding
 // would give 1 + 2^-52.
-TEST(SumExamples, RoundedTwiceAsTheModelSays) {
+TEST(SumDifferential, ExamplesRoundedTwiceAsTheModelSays) {
   testing::RunFloatingPoint fp;
   struct Example {
     const char* first;

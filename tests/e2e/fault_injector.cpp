@@ -64,17 +64,24 @@ void Raise(const Synthesized& fault) {
 #endif
 }
 
+// Endless on purpose: the stack overflow is the fault under test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 int Recurse(int depth) {
   volatile char block[4096];
   block[0] = static_cast<char>(depth);
   return Recurse(depth + 1) + block[0];
 }
+#pragma GCC diagnostic pop
 
-// A real division fault, kept from the undefined-behaviour checker.
+#if defined(__i386__) || defined(__x86_64__)
+// A real division fault, kept from the undefined-behaviour checker; only
+// x86 raises one for an integer division by zero.
 #if defined(__clang__) || defined(__GNUC__)
 __attribute__((no_sanitize("undefined")))
 #endif
 int Divide(int numerator, int divisor) { return numerator / divisor; }
+#endif
 
 bool Is(const char* name) { return std::strcmp(chosen, name) == 0; }
 
@@ -121,6 +128,9 @@ namespace {
 void Body() {
   // Pending output must reach standard output before the report.
   prumer::WriteText(prumer::StdOut, u"before");
+  // An access to an address that no object has is the fault under test.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
   if (Is("segv-read")) {
     volatile int* p = reinterpret_cast<int*>(0x10);
     (void)*p;
@@ -142,6 +152,7 @@ void Body() {
   } else if (Is("out-of-memory")) {
     throw std::bad_alloc();
   }
+#pragma GCC diagnostic pop
   for (const Synthesized& fault : kSynthesized) {
     if (Is(fault.name)) Raise(fault);
   }

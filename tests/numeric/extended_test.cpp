@@ -92,7 +92,9 @@ class StoreTest : public ::testing::TestWithParam<StoreCase> {};
 TEST_P(StoreTest, RoundsToDoubleOrOverflows) {
   DoubleStore r = ToDouble(GetParam().value);
   EXPECT_EQ(r.overflow, GetParam().overflow);
-  if (!GetParam().overflow) EXPECT_EQ(std::bit_cast<std::uint64_t>(r.value), GetParam().bits);
+  if (!GetParam().overflow) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(r.value), GetParam().bits);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

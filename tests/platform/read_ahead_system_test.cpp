@@ -178,13 +178,14 @@ TEST(ReadAheadOnThisSystem, PipeIsCopiedAndOnlyWhatWasHandedOutTaken) {
   NativeSystem system;
   auto readAhead = std::make_unique<ReadAhead>(system, read);
   EXPECT_TRUE(Take(*readAhead, 100) == content.substr(0, 100 * 128));
-  // Nothing taken yet, unless the host refuses copies and plain reads answered.
-  if (PipesCanBeCopied()) EXPECT_EQ(PipeHolds(read), content.size());
+  const std::size_t heldBeforeTheEnd = PipeHolds(read);
   readAhead->GiveBackUnused();
   EXPECT_EQ(PipeHolds(read), content.size() - 100 * 128);
   Close(write);
   EXPECT_TRUE(ReadRest(read) == content.substr(100 * 128));
   Close(read);
+  if (!PipesCanBeCopied()) GTEST_SKIP() << "this host refuses copies of pipes: plain reads took the bytes at once";
+  EXPECT_EQ(heldBeforeTheEnd, content.size()) << "bytes taken from the pipe before the end";
 }
 
 #if !defined(_WIN32)
@@ -284,7 +285,9 @@ TEST(ReadAheadOnThisSystem, PacketPipeIsAnsweredAsPlainReadsAnswer) {
   for (bool modeShown : {true, false}) {
     int fds[2];
     ASSERT_EQ(pipe2(fds, O_DIRECT), 0);
-    if (!modeShown) ASSERT_EQ(fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) & ~O_DIRECT), 0);
+    if (!modeShown) {
+      ASSERT_EQ(fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) & ~O_DIRECT), 0);
+    }
     const std::string packets[3] = {std::string(200, 'a'), std::string(60, 'b'), std::string(90, 'c')};
     // A packet takes a page of the pipe: 15 fit without a reader.
     auto write = [&](int i) { return ::write(fds[1], packets[i % 3].data(), packets[i % 3].size()); };

@@ -77,7 +77,8 @@ std::string ExponentText(Ext80 v, int width) {
     std::size_t i = kept.size();
     while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
     if (i == 0) {
-      kept = "1" + std::string(static_cast<std::size_t>(n - 1), '0');
+      kept.assign(static_cast<std::size_t>(n), '0');
+      kept[0] = '1';
       ++e;
     } else {
       ++kept[i - 1];

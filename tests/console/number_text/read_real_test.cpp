@@ -131,14 +131,6 @@ TEST(ReadReal, AFailedReadUnderABadTokenGives106) {
   EXPECT_EQ(TakeIoResult(), kInvalidNumericInput);
 }
 
-TEST(ReadReal, TokensSpanningRefillsAreWhole) {
-  FakePlatformScope fake;
-  fake->AddInput(std::string(126, ' ') + "12");
-  fake->AddInput("34.5\n");
-  bool found;
-  EXPECT_EQ(Read(found), 1234.5);
-}
-
 // A token that runs into the end of the buffered bytes is kept in front of
 // the next refill's: whatever comes next, it reads as if it had come in one
 // piece, with one system read per refill.
@@ -168,6 +160,8 @@ TEST_P(CutTokenTest, ReadsAsIfWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Tokens, CutTokenTest,
     ::testing::Values(CutCase{"RestInTheNextRead", {{"  12"}, {"34.5 rest\n"}}, 1234.5, 0, " rest\n"},
+                      // The cut at the end of a whole piece, where the buffer is full.
+                      CutCase{"RestAfterAWholePiece", {{std::string(126, ' ') + "12"}, {"34.5\n"}}, 1234.5, 0, "\n"},
                       CutCase{"EndOfInputAfterTheCut", {{"  12"}}, 12, 0, ""},
                       CutCase{"FailedReadAfterTheCut", {{"  12"}, {"", 5, false}, {"7\n"}}, 12, 5, "7\n"},
                       CutCase{"NotANumberAcrossTheCut", {{"  12"}, {"x rest\n"}}, 12, kInvalidNumericInput, " rest\n"},
