@@ -49,53 +49,45 @@ std::string RandomDialogue(testing::SplitMix& rng) {
   return input;
 }
 
-TEST(DialogueDifferential, RandomDialogues) {
-  testing::SeededCases seeded(3);
-  testing::SplitMix& rng = seeded.rng;
-  std::uint32_t dialogues = testing::DifferentialCases() / 100;
+// Dialogues that make makes from the run's seed (its own stream of it),
+// each against the reference; five that differ are enough to show.
+template <class Make>
+void ExpectDialoguesAgree(std::uint64_t stream, std::uint32_t dialogues, Make make) {
+  testing::SeededCases seeded(stream);
   int failures = 0;
   for (std::uint32_t i = 0; i < dialogues && failures < 5; ++i) {
-    std::string input = RandomDialogue(rng);
-    std::string differs = testing::DialogueDisagreement(input, rng);
+    std::string input = make(seeded.rng);
+    std::string differs = testing::DialogueDisagreement(input, seeded.rng);
     if (!differs.empty()) ++failures;
     EXPECT_EQ(differs, "") << "dialogue " << i;
   }
+}
+
+TEST(DialogueDifferential, RandomDialogues) {
+  ExpectDialoguesAgree(3, testing::DifferentialCases() / 100, RandomDialogue);
 }
 
 // Runs whose sums the double rounding decides, ended by a negative line:
 // the mean's bits show the last sum (for two lines, exactly: the division
 // by 2 only moves the exponent).
 TEST(DialogueDifferential, SumsAtDoubleRoundingTies) {
-  testing::SeededCases seeded(4);
-  testing::SplitMix& rng = seeded.rng;
-  std::uint32_t dialogues = testing::DifferentialCases() / 50;
-  int failures = 0;
-  for (std::uint32_t i = 0; i < dialogues && failures < 5; ++i) {
+  ExpectDialoguesAgree(4, testing::DifferentialCases() / 50, [](testing::SplitMix& rng) {
     std::string input;
     int lines = rng.OneIn(2) ? 2 : 2 + static_cast<int>(rng.Below(20));
     for (const testing::SumTieLine& line : testing::SumTieRun(rng, lines)) input += line.token + "\n";
-    input += "-1\n\n";
-    std::string differs = testing::DialogueDisagreement(input, rng);
-    if (!differs.empty()) ++failures;
-    EXPECT_EQ(differs, "") << "dialogue " << i;
-  }
+    return input + "-1\n\n";
+  });
 }
 
 // A value and zeros whose mean the double rounding decides: a division
-// rounded once gives another mean in about half of them.
+// rounded once gives another mean in about half of them. Each has more than
+// 2048 lines.
 TEST(DialogueDifferential, MeansAtDoubleRoundingTies) {
-  testing::SeededCases seeded(5);
-  testing::SplitMix& rng = seeded.rng;
-  std::uint32_t dialogues = testing::DifferentialCases() / 2000;  // each of more than 2048 lines
-  int failures = 0;
-  for (std::uint32_t i = 0; i < dialogues && failures < 5; ++i) {
+  ExpectDialoguesAgree(5, testing::DifferentialCases() / 2000, [](testing::SplitMix& rng) {
     std::string input;
     for (const std::string& line : testing::MeanTieLines(rng)) input += line + "\n";
-    input += "-1\n\n";
-    std::string differs = testing::DialogueDisagreement(input, rng);
-    if (!differs.empty()) ++failures;
-    EXPECT_EQ(differs, "") << "dialogue " << i;
-  }
+    return input + "-1\n\n";
+  });
 }
 
 }  // namespace
