@@ -150,6 +150,34 @@ TEST_F(ValueLineDifferential, ShortAndPlainLinesAfterAnOpeningLine) {
   ExpectTheUsualPathTaken();
 }
 
+// Plain lines of 16 to 20 digits scaled by 10^32 to 10^59 either way: the
+// two steps of the first two tables, whose order and fused store decide the
+// last bit of a few lines in a thousand.
+Line TwoStepLine(testing::SplitMix& rng) {
+  auto n = 16 + static_cast<int>(rng.Below(5));
+  std::string t;
+  for (int i = 0; i < n; ++i) t += static_cast<char>('0' + rng.Below(10));
+  auto point = static_cast<int>(rng.Below(static_cast<std::uint32_t>(n) + 1));
+  int fractionDigits = n - point;
+  if (point < n) t.insert(t.begin() + point, '.');
+  int scale = 32 + static_cast<int>(rng.Below(28));
+  if (rng.OneIn(2)) scale = -scale;
+  return {t + "e" + std::to_string(scale + fractionDigits), true};
+}
+
+TEST_F(ValueLineDifferential, PlainLinesScaledInTwoSteps) {
+  testing::SeededCases seeded(23);
+  testing::SplitMix& rng = seeded.rng;
+  std::uint32_t cases = testing::DifferentialCases();
+  constexpr std::uint32_t kBatch = 400;
+  for (std::uint32_t done = 0; done < cases && !HasFailure(); done += kBatch) {
+    std::vector<Line> lines{{"1", true}};
+    for (std::uint32_t i = 0; i < kBatch; ++i) lines.push_back(TwoStepLine(rng));
+    ReadAndCompare(lines, rng);
+  }
+  ExpectTheUsualPathTaken();
+}
+
 TEST_F(ValueLineDifferential, SumsAtDoubleRoundingTies) {
   testing::SeededCases seeded(22);
   testing::SplitMix& rng = seeded.rng;
