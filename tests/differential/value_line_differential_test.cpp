@@ -151,24 +151,33 @@ TEST_F(ValueLineDifferential, ShortAndPlainLinesAfterAnOpeningLine) {
 }
 
 // Plain lines of 16 to 20 digits scaled by 10^32 to 10^59 either way: the
-// two steps of the first two tables, whose order and fused store decide the
-// last bit of a few lines in a thousand.
+// two steps of the first two tables. Their order and the fused store decide
+// the stored bits only where the extended value lies within a unit or two
+// of a double's midpoint, so the lines are drawn until the program's own
+// value does (about one in 700); the verdict is still the reference's.
 Line TwoStepLine(testing::SplitMix& rng) {
-  auto n = 16 + static_cast<int>(rng.Below(5));
   std::string t;
-  for (int i = 0; i < n; ++i) t += static_cast<char>('0' + rng.Below(10));
-  auto point = static_cast<int>(rng.Below(static_cast<std::uint32_t>(n) + 1));
-  int fractionDigits = n - point;
-  if (point < n) t.insert(t.begin() + point, '.');
-  int scale = 32 + static_cast<int>(rng.Below(28));
-  if (rng.OneIn(2)) scale = -scale;
-  return {t + "e" + std::to_string(scale + fractionDigits), true};
+  for (int tries = 0; tries < 20000; ++tries) {
+    auto n = 16 + static_cast<int>(rng.Below(5));
+    t.clear();
+    for (int i = 0; i < n; ++i) t += static_cast<char>('0' + rng.Below(10));
+    auto point = static_cast<int>(rng.Below(static_cast<std::uint32_t>(n) + 1));
+    int fractionDigits = n - point;
+    if (point < n) t.insert(t.begin() + point, '.');
+    int scale = 32 + static_cast<int>(rng.Below(28));
+    if (rng.OneIn(2)) scale = -scale;
+    t += 'e';
+    t += std::to_string(scale + fractionDigits);
+    std::uint64_t dropped = TextToReal(t).value.sig & 0x7FF;
+    if (dropped >= 0x3FE && dropped <= 0x402) break;
+  }
+  return {t, true};
 }
 
 TEST_F(ValueLineDifferential, PlainLinesScaledInTwoSteps) {
   testing::SeededCases seeded(23);
   testing::SplitMix& rng = seeded.rng;
-  std::uint32_t cases = testing::DifferentialCases();
+  std::uint32_t cases = testing::DifferentialCases() / 10;
   constexpr std::uint32_t kBatch = 400;
   for (std::uint32_t done = 0; done < cases && !HasFailure(); done += kBatch) {
     std::vector<Line> lines{{"1", true}};
