@@ -33,6 +33,12 @@ inline std::string HexBits(std::uint64_t bits) {
   return text;
 }
 
+// What the dialogue's sum of two stored doubles must be: both widened,
+// added in extended, stored back into a double.
+inline reference::StoredDouble WantSum(std::uint64_t a, std::uint64_t b) {
+  return reference::StoreDouble(reference::Add(reference::FromDoubleBits(a), reference::FromDoubleBits(b)).value);
+}
+
 // The token in quotes, its unprintable bytes as \xNN.
 inline std::string Quoted(std::string_view token) {
   std::string s = "\"";

@@ -22,23 +22,20 @@ namespace prumer {
 namespace {
 
 using testing::BackendsAgree;
+using testing::BitsOf;
 using testing::Hex;
 using testing::HexBits;
 using testing::OperandSource;
 using testing::ToReference;
 
 Extended FromReference(reference::Ext80 e) { return {e.sig, e.signExp}; }
-std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
 DoubleStore FromReference(reference::StoredDouble s) { return {std::bit_cast<double>(s.bits), s.overflow}; }
 
 reference::StoredDouble WantStore(reference::Ext80 e) { return reference::StoreDouble(e); }
-reference::StoredDouble WantSum(double a, double b) {
-  return reference::StoreDouble(
-      reference::Add(reference::FromDoubleBits(Bits(a)), reference::FromDoubleBits(Bits(b))).value);
-}
+reference::StoredDouble WantSum(double a, double b) { return testing::WantSum(BitsOf(a), BitsOf(b)); }
 
 bool Finite(Extended e) { return (e.signExp & 0x7FFF) != 0x7FFF; }
-bool FiniteDouble(double d) { return (Bits(d) & 0x7FF0000000000000ull) != 0x7FF0000000000000ull; }
+bool FiniteDouble(double d) { return (BitsOf(d) & 0x7FF0000000000000ull) != 0x7FF0000000000000ull; }
 
 // One backend's operations, under one name for the message.
 struct Backend {
@@ -131,7 +128,7 @@ TEST_P(OperationsDifferential, StoresIntoADouble) {
       if (agree) return;
       ++failures;
       ADD_FAILURE() << backend.name << " " << what << " " << Hex(ra) << ", " << Hex(rb) << ": "
-                    << HexBits(Bits(got.value)) << (got.overflow ? " overflow" : "") << ", reference "
+                    << HexBits(BitsOf(got.value)) << (got.overflow ? " overflow" : "") << ", reference "
                     << HexBits(want.bits) << (want.overflow ? " overflow" : "");
     };
     check("MulToDouble", backend.mulToDouble(a, b), WantStore(reference::Mul(ra, rb).value));
@@ -140,10 +137,10 @@ TEST_P(OperationsDifferential, StoresIntoADouble) {
     check("ToDouble", backend.store(a), WantStore(ra));
     double d = source.NextDouble();
     Extended widened = backend.fromDouble(d);
-    reference::Ext80 want = reference::FromDoubleBits(Bits(d));
+    reference::Ext80 want = reference::FromDoubleBits(BitsOf(d));
     if (!BackendsAgree(FromReference(want), widened, false)) {
       ++failures;
-      ADD_FAILURE() << backend.name << " FromDouble " << HexBits(Bits(d)) << ": " << Hex(ToReference(widened))
+      ADD_FAILURE() << backend.name << " FromDouble " << HexBits(BitsOf(d)) << ": " << Hex(ToReference(widened))
                     << ", reference " << Hex(want);
     }
   }
@@ -166,8 +163,8 @@ TEST_P(OperationsDifferential, SumsOfDoubles) {
     bool agree = nan ? testing::IsNaNDouble(got.value) && !got.overflow : BackendsAgree(FromReference(want), got);
     if (agree) continue;
     ++failures;
-    ADD_FAILURE() << backend.name << " AddDoubles " << HexBits(Bits(a)) << ", " << HexBits(Bits(b)) << ": "
-                  << HexBits(Bits(got.value)) << (got.overflow ? " overflow" : "") << ", reference "
+    ADD_FAILURE() << backend.name << " AddDoubles " << HexBits(BitsOf(a)) << ", " << HexBits(BitsOf(b)) << ": "
+                  << HexBits(BitsOf(got.value)) << (got.overflow ? " overflow" : "") << ", reference "
                   << HexBits(want.bits) << (want.overflow ? " overflow" : "");
   }
 }
@@ -204,7 +201,7 @@ TEST(UncheckedOperationsDifferential, AgreeWhereTheirCallersPromiseRange) {
       if (!SameBits(MulInRange(a, b), FromReference(product.value)))
         fail("MulInRange " + operands + ", reference " + Hex(product.value));
       reference::StoredDouble stored = WantStore(product.value);
-      if (!stored.overflow && Bits(MulToDoubleInRange(a, b)) != stored.bits)
+      if (!stored.overflow && BitsOf(MulToDoubleInRange(a, b)) != stored.bits)
         fail("MulToDoubleInRange " + operands + ", reference " + HexBits(stored.bits));
     }
     if (!IsZero(b)) {
@@ -213,12 +210,12 @@ TEST(UncheckedOperationsDifferential, AgreeWhereTheirCallersPromiseRange) {
         if (!SameBits(DivInRange(a, b), FromReference(quotient.value)))
           fail("DivInRange " + operands + ", reference " + Hex(quotient.value));
         reference::StoredDouble stored = WantStore(quotient.value);
-        if (!stored.overflow && Bits(DivToDoubleInRange(a, b)) != stored.bits)
+        if (!stored.overflow && BitsOf(DivToDoubleInRange(a, b)) != stored.bits)
           fail("DivToDoubleInRange " + operands + ", reference " + HexBits(stored.bits));
       }
     }
     reference::StoredDouble stored = WantStore(ra);
-    if (!stored.overflow && Bits(ToDoubleInRange(a)) != stored.bits)
+    if (!stored.overflow && BitsOf(ToDoubleInRange(a)) != stored.bits)
       fail("ToDoubleInRange " + Hex(ra) + ", reference " + HexBits(stored.bits));
     // The running sum: no NaN, at most one infinity, a finite sum below the
     // overflow threshold.
@@ -226,8 +223,8 @@ TEST(UncheckedOperationsDifferential, AgreeWhereTheirCallersPromiseRange) {
     double y = source.Chance(4) ? source.NextDouble() : source.SumPartner(x);
     if (testing::IsNaNDouble(x) || testing::IsNaNDouble(y) || (!FiniteDouble(x) && !FiniteDouble(y))) continue;
     reference::StoredDouble total = WantSum(x, y);
-    if (!total.overflow && Bits(AddDoublesInRange(x, y)) != total.bits)
-      fail("AddDoublesInRange " + HexBits(Bits(x)) + ", " + HexBits(Bits(y)) + ", reference " + HexBits(total.bits));
+    if (!total.overflow && BitsOf(AddDoublesInRange(x, y)) != total.bits)
+      fail("AddDoublesInRange " + HexBits(BitsOf(x)) + ", " + HexBits(BitsOf(y)) + ", reference " + HexBits(total.bits));
   }
 }
 

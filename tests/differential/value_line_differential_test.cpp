@@ -28,10 +28,10 @@
 namespace prumer {
 namespace {
 
+using testing::BitsOf;
 using testing::HexBits;
 using testing::Quoted;
 
-std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
 
 struct Line {
   std::string token;
@@ -110,14 +110,11 @@ class ValueLineDifferential : public ::testing::Test {
       }
       if (line.usualForm) ++usual_;
       reference::StoredDouble want = reference::StoreDouble(reference::ValueOfToken(line.token).value);
-      ASSERT_EQ(HexBits(Bits(x)), HexBits(want.bits))
+      ASSERT_EQ(HexBits(BitsOf(x)), HexBits(want.bits))
           << Quoted(line.token) << (how == PlainLine::Taken ? " taken as the usual line" : " read by ReadReal");
-      wantSum = reference::StoreDouble(reference::Add(reference::FromDoubleBits(wantSum),
-                                                      reference::FromDoubleBits(want.bits))
-                                           .value)
-                    .bits;
-      ASSERT_EQ(HexBits(Bits(newSum)), HexBits(wantSum))
-          << "the sum " << HexBits(Bits(sum)) << " + " << Quoted(line.token)
+      wantSum = testing::WantSum(wantSum, want.bits).bits;
+      ASSERT_EQ(HexBits(BitsOf(newSum)), HexBits(wantSum))
+          << "the sum " << HexBits(BitsOf(sum)) << " + " << Quoted(line.token)
           << (how == PlainLine::Taken ? " (the usual line's sum)" : " (the checked sum)");
       sum = newSum;
     }
@@ -219,17 +216,13 @@ TEST(SumDifferential, ExamplesRoundedTwiceAsTheModelSays) {
   for (const Example& e : examples) {
     reference::Ext80 a = reference::ValueOfToken(e.first).value, b = reference::ValueOfToken(e.second).value;
     double x = ToDouble(TextToReal(e.first).value).value, y = ToDouble(TextToReal(e.second).value).value;
-    std::uint64_t want = reference::StoreDouble(
-                             reference::Add(reference::FromDoubleBits(reference::StoreDouble(a).bits),
-                                            reference::FromDoubleBits(reference::StoreDouble(b).bits))
-                                 .value)
-                             .bits;
+    std::uint64_t want = testing::WantSum(reference::StoreDouble(a).bits, reference::StoreDouble(b).bits).bits;
     if (e.sum != 0.0) {
-      EXPECT_EQ(HexBits(want), HexBits(Bits(e.sum))) << "the reference, for " << e.first;
+      EXPECT_EQ(HexBits(want), HexBits(BitsOf(e.sum))) << "the reference, for " << e.first;
     }
-    EXPECT_EQ(HexBits(Bits(AddDoubles(x, y).value)), HexBits(want)) << e.first << " + " << e.second;
-    EXPECT_EQ(HexBits(Bits(AddDoublesInRange(x, y))), HexBits(want)) << e.first << " + " << e.second;
-    EXPECT_EQ(HexBits(Bits(soft::AddDoubles(x, y).value)), HexBits(want)) << e.first << " + " << e.second;
+    EXPECT_EQ(HexBits(BitsOf(AddDoubles(x, y).value)), HexBits(want)) << e.first << " + " << e.second;
+    EXPECT_EQ(HexBits(BitsOf(AddDoublesInRange(x, y))), HexBits(want)) << e.first << " + " << e.second;
+    EXPECT_EQ(HexBits(BitsOf(soft::AddDoubles(x, y).value)), HexBits(want)) << e.first << " + " << e.second;
     testing::SplitMix rng(1);
     EXPECT_EQ(testing::DialogueDisagreement(std::string(e.first) + "\n" + e.second + "\n-1\n\n", rng), "");
   }
