@@ -1,14 +1,23 @@
-// The three standard streams and their start-up.
+// The three standard streams, their storage, and their start-up.
 #include <initializer_list>
 
-#include "console/text_stream.h"
 #include "console/code_page.h"
+#include "console/text_stream.h"
 
 namespace prumer {
 
-TextStream StdIn{TextStream::State::Closed, false, StdHandleId::Input, 0, 0, 0, StdIn.buffer, 0, nullptr, {}};
-TextStream StdOut{TextStream::State::Closed, false, StdHandleId::Output, 0, 0, 0, StdOut.buffer, 0, nullptr, {}};
-TextStream StdErr{TextStream::State::Closed, false, StdHandleId::Error, 0, 0, 0, StdErr.buffer, 0, nullptr, {}};
+namespace {
+
+// Standard input's storage: the stream's own, filled by the read-ahead.
+alignas(64) unsigned char standardInputStorage[kInputStorage];
+OutputBuffer standardOutputBuffer;
+OutputBuffer standardErrorBuffer;
+
+}  // namespace
+
+TextStream StdIn{{standardInputStorage, 0, 0, 0, 0}, TextStream::State::Closed, false, StdHandleId::Input, 0, nullptr};
+TextStream StdOut{{nullptr, 0, 0, 0, 0}, TextStream::State::Closed, false, StdHandleId::Output, 0, &standardOutputBuffer};
+TextStream StdErr{{nullptr, 0, 0, 0, 0}, TextStream::State::Closed, false, StdHandleId::Error, 0, &standardErrorBuffer};
 
 namespace detail {
 std::uint32_t ansiCodePage = 0;
@@ -19,11 +28,9 @@ void StartConsoleStreams() {
     s->state = TextStream::State::Closed;
     s->lineFlush = false;
     s->pos = 0;
-    s->end = 0;
-    s->data = s->buffer;
-    s->dataEnd = 0;
-    s->lender = nullptr;
-    s->buffer[0] = 0;  // an empty input buffer ends in its 0 too
+    s->handedOut = 0;
+    s->inHand = 0;
+    s->advanceTo = 0;
   }
   detail::ansiCodePage = CurrentPlatform().GetACP();
 }

@@ -8,40 +8,33 @@
 #include "console/io_result.h"
 #include "platform/code_site.h"
 #include "platform/platform.h"
-#include "platform/read_ahead.h"
+#include "platform/input_cursor.h"
 
 namespace prumer {
 
-constexpr int kStreamBufferSize = 128;
-// Unread input bytes a refill can keep in front of the new ones: a token cut
-// by the end of one refill then lies whole in the buffer after the next.
-constexpr int kStreamCarry = 64;
+constexpr int kStreamBufferSize = kInputPiece;
 constexpr int kEndOfInput = -1;
 constexpr unsigned char kEndOfInputByte = 26;
 
-struct TextStream {
+// An output stream's bytes not yet handed to the system.
+struct OutputBuffer {
+  unsigned char bytes[kStreamBufferSize];
+};
+
+// The input stream reads standard input's storage through the cursor it
+// is (input_cursor.h): data[pos, handedOut) is handed out and not yet read,
+// data[handedOut, inHand) is in hand (a scan may look at it, but a byte
+// there counts only once handed out), and data[inHand] is 0, with
+// kScanReadAhead readable bytes after it. An output stream uses pos alone:
+// the bytes waiting in its buffer.
+struct TextStream : InputCursor {
   enum class State : std::uint8_t { Closed, Input, Output };
   State state;
   bool lineFlush;
   StdHandleId which;
   Handle handle;
-  // Output: buffer[0, pos) waits to be written. Input: data[pos, end) is
-  // handed out and not yet read.
-  std::int32_t pos;
-  std::int32_t end;
-  // Input: the bytes, in buffer or lent in place by lender, the read-ahead
-  // of standard input. data[dataEnd] is kept at 0, so a scan for digits
-  // stops there without a separate bounds test; seven readable bytes more
-  // let the scan read eight bytes at a time up to that 0. In buffer,
-  // dataEnd is end, and kept bytes may stand in front (see Refill). Lent,
-  // data[end, dataEnd) is in hand and not yet handed out: a scan may look
-  // at it, but a byte there counts only once a refill has handed it out.
-  unsigned char* data;
-  std::int32_t dataEnd;
-  ReadAhead* lender;
-  unsigned char buffer[kStreamCarry + kStreamBufferSize + 8];
+  OutputBuffer* output;  // nullptr for the input stream
 };
-static_assert(kStreamCarry <= kReadAheadKept, "a refill in place keeps a cut token in front of the new bytes");
 
 extern TextStream StdIn;
 extern TextStream StdOut;
@@ -52,24 +45,21 @@ void StartConsoleStreams();
 
 namespace detail {
 int ReadCharSlow(TextStream& s);
-// Reads up to 128 more bytes of input, keeping the unread ones (fewer than
-// 64) in front of them; false at the end of input or on a failed read.
-bool Refill(TextStream& s);
+// Hands out the next piece of input, keeping the unread bytes (fewer than
+// kMaxTokenLength) in front of it; false at the end of input (a byte 26
+// then follows the unread bytes) or on a failed read.
+bool Fill(TextStream& s);
 
-// Refill's usual case, inline: the next 128 bytes lent from those in hand,
-// where they lie, with no call and nothing that can fail. False when only
-// Refill can get them.
-inline bool HandOutInHand(TextStream& s) {
-  if (s.lender == nullptr || s.data != s.lender->Lent() || !s.lender->HandOutInHand(kStreamBufferSize)) return false;
-  s.end = s.lender->HandedOutEnd();
-  return true;
-}
+// Fill's usual case, inline: the next piece from the bytes in hand, where
+// it lies, with no call and nothing that can fail. False when only Fill
+// can bring it.
+inline bool Advance(TextStream& s) { return AdvanceCursor(s); }
 }
 
 // One byte, or kEndOfInput. A byte 26 is never consumed: once seen, every
 // later read answers the end of input again without asking the system.
 inline int ReadChar(TextStream& s) {
-  if (s.pos < s.end) {
+  if (s.pos < s.handedOut) {
     unsigned char c = s.data[s.pos];
     if (c == kEndOfInputByte) return kEndOfInput;
     ++s.pos;
@@ -87,7 +77,7 @@ void DiscardLineSlow(TextStream& s);
 
 // Consumes through the next LF; stops at the end of input.
 inline void DiscardLine(TextStream& s) {
-  if (s.pos < s.end && s.data[s.pos] == '\n') {
+  if (s.pos < s.handedOut && s.data[s.pos] == '\n') {
     ++s.pos;  // the usual case: the line ends right after its number
     return;
   }

@@ -7,7 +7,7 @@ namespace prumer {
 
 using Handle = std::intptr_t;
 
-class ReadAhead;
+class ReadAheadSystem;
 
 enum class StdHandleId { Input, Output, Error };
 
@@ -56,12 +56,10 @@ class Platform {
   // False when the process has no such handle.
   virtual bool GetStdHandle(StdHandleId which, Handle& handle) = 0;
   virtual HandleKind GetFileType(Handle handle) = 0;
-  virtual ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) = 0;
-  // The read-ahead under Read of the handle, which can also lend what it
-  // reads in place of copying it: standard input's, made here if not yet.
-  // nullptr for any other handle: Read alone reads it.
-  virtual ReadAhead* ReadAheadOf(Handle) { return nullptr; }
-  // 0, or a Windows system error code, as for Read.
+  // The system calls under standard input's read-ahead (standard_input.h),
+  // the one way the program reads.
+  virtual ReadAheadSystem& StandardInputSystem() = 0;
+  // 0, or a Windows system error code, as for a read.
   virtual std::int32_t Write(Handle handle, const void* data, std::int32_t size) = 0;
   virtual void CloseHandle(Handle handle) = 0;
   // A write to a pipe without a reader, or past the file-size limit, must

@@ -6,24 +6,21 @@ namespace prumer {
 
 namespace {
 
-// In static storage from the start, and empty until the first read: the
+// In static storage from the start, and empty until the stream opens: the
 // process may end from a fault handler before any read, with nothing to
 // give back.
 constinit std::optional<ReadAhead> standardInput;
 
 }  // namespace
 
-ReadAhead& StandardInputReadAhead(Handle handle) {
-  if (!standardInput) standardInput.emplace(StandardInputSystem(), handle);
-  return *standardInput;
+void OpenStandardInput(Handle handle, InputCursor& cursor) {
+  standardInput.emplace(CurrentPlatform().StandardInputSystem(), handle, cursor);
 }
 
-ReadOutcome ReadStandardInput(Handle handle, void* buffer, std::int32_t size) {
-  return StandardInputReadAhead(handle).Read(buffer, size);
-}
+ReadOutcome FillStandardInput() { return standardInput->Fill(); }
 
-void GiveBackUnusedInput() {
-  if (standardInput) standardInput->GiveBackUnused();
+void GiveBackStandardInput() {
+  if (standardInput) standardInput->GiveBack();
 }
 
 }  // namespace prumer

@@ -1,27 +1,20 @@
-// Standard input through the read-ahead, the same on every system: one
-// read-ahead per process, made when the standard input handle is first
-// read or asked for its read-ahead, over the backend's system calls. A
-// backend supplies IsStandardInput and StandardInputSystem and nothing
-// else.
+// Standard input's read-ahead, the same on every system: one per process,
+// made when the input stream opens, over the backend's system calls
+// (Platform::StandardInputSystem), filling the stream's own storage.
 #pragma once
 
-#include <cstdint>
-
+#include "platform/input_cursor.h"
 #include "platform/platform.h"
 #include "platform/read_ahead.h"
 
 namespace prumer {
 
-// Backend: whether a handle is the process's standard input.
-bool IsStandardInput(Handle handle);
-// Backend: the system calls under standard input's read-ahead, in static storage.
-ReadAheadSystem& StandardInputSystem();
-
-// The native platform's Read of standard input.
-ReadOutcome ReadStandardInput(Handle handle, void* buffer, std::int32_t size);
-// The native platform's ReadAheadOf standard input.
-ReadAhead& StandardInputReadAhead(Handle handle);
-// The native platform's GiveBackUnused.
-void GiveBackUnusedInput();
+// Starts reading standard input through handle into the cursor's storage;
+// a new one replaces the last. The system is asked for nothing yet.
+void OpenStandardInput(Handle handle, InputCursor& cursor);
+// ReadAhead::Fill of standard input's read-ahead.
+ReadOutcome FillStandardInput();
+// ReadAhead::GiveBack of it, if one was opened; safe in the ending handler.
+void GiveBackStandardInput();
 
 }  // namespace prumer

@@ -1,8 +1,9 @@
-// Reading lent in place against reading the same read-ahead by copies of
-// 128 bytes: the same values, the same I/O results, the same system calls
-// in the same order, and the input left at the same place. Nothing the
-// program or the system can see depends on where the pieces of 128 bytes
-// begin and end inside a block.
+// The input stream over a file or a pipe read ahead, against the same
+// input read plainly, 128 bytes a read: the same values, the same I/O
+// results, and the input left at the same place. Nothing the program or
+// the system can see depends on where blocks, copies and steps begin and
+// end. (Another reader of the same input is where it differs, by design:
+// read_ahead_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "console/io_result.h"
 #include "console/number_text/read_real.h"
 #include "console/text_stream.h"
+#include "platform/standard_input.h"
 #include "support/fake_platform.h"
 #include "support/scripted_input.h"
 
@@ -73,7 +75,6 @@ std::string Lines(std::uint32_t seed, int count, bool withEnding) {
 struct Outcome {
   std::vector<std::string> steps;
   std::size_t position = 0;
-  int calls = 0;
 };
 
 // As the program stores it; a value past the double range as its extended bits.
@@ -94,13 +95,13 @@ std::string Stored(double d) {
 // What the dialogue reads, one line a step: the usual line, else ReadReal
 // and the rest of the line; then the closing line. The run ends where the
 // program's would: a negative value, the end of input, an I/O error, an
-// overflow.
-Outcome Read(const InputScript& script, std::int32_t blockSize, bool lent) {
+// overflow. Plainly, the input is told as a kind that is not read ahead.
+Outcome Read(InputScript script, std::int32_t blockSize, bool plainly) {
   FakePlatformScope fake;
+  script.blockSize = blockSize;
+  if (plainly) script.kind = HandleKind::Other;
   ScriptedInput input(script);
-  auto readAhead = std::make_unique<ReadAhead>(input, 0, blockSize);
-  fake->readAhead = readAhead.get();
-  fake->lendInPlace = lent;
+  fake->scriptedInput = &input;
   SetErrorHook(ThrowOverflow);
   Outcome o;
   try {
@@ -127,10 +128,9 @@ Outcome Read(const InputScript& script, std::int32_t blockSize, bool lent) {
     o.steps.push_back("overflow");
   }
   SetErrorHook(nullptr);
-  readAhead->GiveBackUnused();
+  GiveBackStandardInput();
   o.position = input.Position();
-  o.calls = input.calls;
-  fake->readAhead = nullptr;
+  fake->scriptedInput = nullptr;
   return o;
 }
 
@@ -139,7 +139,7 @@ struct Case {
   bool pipe;
   // The script for an input of size bytes, the seed's own where it tells.
   void (*change)(InputScript&, std::size_t size, std::uint32_t seed);
-  std::int32_t blockSize = kReadAheadBlock;
+  std::int32_t blockSize = kInputBlock;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -158,12 +158,6 @@ const Case kCases[] = {
        s.bytesBeforeErrorDelivered = false;
      },
      300},
-    {"FileWithAnotherReader", false,
-     [](InputScript& s, std::size_t, std::uint32_t) {
-       s.otherReaderAt = 40;
-       s.otherReaderTakes = 333;
-     },
-     500},
     {"Pipe", true, [](InputScript&, std::size_t, std::uint32_t) {}},
     {"PipeInSmallBlocks", true, [](InputScript&, std::size_t, std::uint32_t) {}, 300},
     {"PipeWrittenInPieces", true, [](InputScript& s, std::size_t n, std::uint32_t) { s.reachable = Steps(50, 61, n); }},
@@ -179,49 +173,42 @@ const Case kCases[] = {
        s.peekCapacity = 500;
        s.peekRefusedFrom = 4;
      }},
-    {"PipeWithAnotherReader", true,
-     [](InputScript& s, std::size_t, std::uint32_t) {
-       s.otherReaderAt = 40;
-       s.otherReaderTakes = 333;
-     },
-     500},
+    {"PipeInCopiesOfAPieceAndABit", true, [](InputScript& s, std::size_t, std::uint32_t) { s.peekCapacity = 129; }},
 };
 
 class LentInputTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(LentInputTest, ReadsAndLeavesTheInputAsCopies) {
+TEST_P(LentInputTest, ReadsAndLeavesTheInputAsPlainReads) {
   const Case& c = GetParam();
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     InputScript script;
     script.pipe = c.pipe;
     script.content = Lines(seed, 20 + static_cast<int>(seed * 7 % 300), seed % 5 != 0);
     c.change(script, script.content.size(), seed);
-    Outcome copied = Read(script, c.blockSize, false);
-    Outcome lent = Read(script, c.blockSize, true);
-    for (std::size_t i = 0; i < std::min(lent.steps.size(), copied.steps.size()); ++i) {
-      ASSERT_EQ(lent.steps[i], copied.steps[i]) << "seed " << seed << " step " << i;
+    Outcome plain = Read(script, c.blockSize, true);
+    Outcome ahead = Read(script, c.blockSize, false);
+    for (std::size_t i = 0; i < std::min(ahead.steps.size(), plain.steps.size()); ++i) {
+      ASSERT_EQ(ahead.steps[i], plain.steps[i]) << "seed " << seed << " step " << i;
     }
-    ASSERT_EQ(lent.steps.size(), copied.steps.size()) << "seed " << seed;
-    ASSERT_EQ(lent.position, copied.position) << "seed " << seed;
-    ASSERT_EQ(lent.calls, copied.calls) << "seed " << seed;
+    ASSERT_EQ(ahead.steps.size(), plain.steps.size()) << "seed " << seed;
+    ASSERT_EQ(ahead.position, plain.position) << "seed " << seed;
   }
 }
 
 // A line that starts right at the end of a piece, its LF in hand, when the
-// next block cannot be read: the failed refill comes at the same step, and
-// no more often, as when copied.
-TEST(LentInput, ALineFromAPieceEndMeetsAFailedBlockReadAsWhenCopied) {
+// next block cannot be read: the failed read comes at the same step, and
+// no more often, as when read plainly.
+TEST(LentInput, ALineFromAPieceEndMeetsAFailedBlockReadAsPlainReads) {
   for (bool device : {false, true}) {
     InputScript script;
     for (int i = 0; i < 128; ++i) script.content += "1\n";  // the line at 256 starts the third piece
     script.content += "12345\n" + std::string(200, '7');
     script.errorAt = 300;  // the second block
     script.bytesBeforeErrorDelivered = !device;
-    Outcome copied = Read(script, 300, false);
-    Outcome lent = Read(script, 300, true);
-    EXPECT_EQ(lent.steps, copied.steps) << (device ? "device" : "disk");
-    EXPECT_EQ(lent.position, copied.position) << (device ? "device" : "disk");
-    EXPECT_EQ(lent.calls, copied.calls) << (device ? "device" : "disk");
+    Outcome plain = Read(script, 300, true);
+    Outcome ahead = Read(script, 300, false);
+    EXPECT_EQ(ahead.steps, plain.steps) << (device ? "device" : "disk");
+    EXPECT_EQ(ahead.position, plain.position) << (device ? "device" : "disk");
   }
 }
 

@@ -118,7 +118,7 @@ void ReadAsFirstToken(const std::string& token, std::size_t cut, const std::stri
   std::size_t at = before.size() + cut;
   std::optional<testing::LentInput> lent;
   if (lentInPlace) {
-    lent.emplace(*fake, input, true, kReadAheadBlock, static_cast<std::int32_t>(std::max<std::size_t>(at, 1)));
+    lent.emplace(*fake, input, true, kInputBlock, static_cast<std::int32_t>(std::max<std::size_t>(at, 1)));
   } else {
     // A read of no bytes would be the end of the input: no empty piece.
     if (at > 0) fake->AddInput(input.substr(0, at));

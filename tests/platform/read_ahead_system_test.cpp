@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/read_ahead.h"
 #include "support/scripted_input.h"
@@ -145,14 +146,15 @@ std::string ReadRest(Handle h) {
 }
 #endif
 
+using testing::PieceReader;
+
 // Requests of 128 bytes, as the input stream makes them; what they got, joined.
-std::string Take(ReadAhead& readAhead, int requests) {
+std::string Take(PieceReader& reader, int requests) {
   std::string got;
-  char buffer[128];
   for (int i = 0; i < requests; ++i) {
-    ReadOutcome r = readAhead.Read(buffer, sizeof buffer);
-    if (r.error != 0 || r.count == 0) break;
-    got.append(buffer, static_cast<std::size_t>(r.count));
+    testing::Answer a = reader.Request();
+    if (a.error != 0 || a.count == 0) break;
+    got += a.bytes;
   }
   return got;
 }
@@ -161,10 +163,10 @@ TEST(ReadAheadOnThisSystem, FileIsReadAheadAndSetBackToWherePlainReadsEnd) {
   const std::string content = PseudoRandomBytes(200000, 99);
   Handle file = MakeFile(content, 1000);
   NativeSystem system;
-  auto readAhead = std::make_unique<ReadAhead>(system, file);
-  EXPECT_TRUE(Take(*readAhead, 700) == content.substr(1000, 700 * 128));
-  EXPECT_EQ(Position(file), 1000u + 2 * kReadAheadBlock);
-  readAhead->GiveBackUnused();
+  auto reader = std::make_unique<PieceReader>(system, file);
+  EXPECT_TRUE(Take(*reader, 700) == content.substr(1000, 700 * 128));
+  EXPECT_EQ(Position(file), 1000u + 2 * kInputBlock);
+  reader->readAhead().GiveBack();
   EXPECT_EQ(Position(file), 1000u + 700 * 128);
   EXPECT_TRUE(ReadRest(file) == content.substr(1000 + 700 * 128));
   Close(file);
@@ -176,10 +178,10 @@ TEST(ReadAheadOnThisSystem, PipeIsCopiedAndOnlyWhatWasHandedOutTaken) {
   MakePipe(read, write);
   WriteAll(write, content);
   NativeSystem system;
-  auto readAhead = std::make_unique<ReadAhead>(system, read);
-  EXPECT_TRUE(Take(*readAhead, 100) == content.substr(0, 100 * 128));
+  auto reader = std::make_unique<PieceReader>(system, read);
+  EXPECT_TRUE(Take(*reader, 100) == content.substr(0, 100 * 128));
   const std::size_t heldBeforeTheEnd = PipeHolds(read);
-  readAhead->GiveBackUnused();
+  reader->readAhead().GiveBack();
   EXPECT_EQ(PipeHolds(read), content.size() - 100 * 128);
   Close(write);
   EXPECT_TRUE(ReadRest(read) == content.substr(100 * 128));
@@ -189,10 +191,11 @@ TEST(ReadAheadOnThisSystem, PipeIsCopiedAndOnlyWhatWasHandedOutTaken) {
 }
 
 #if !defined(_WIN32)
-// Read in place, the bytes handed out are taken from the pipe at the end,
+// The bytes handed out are taken from the pipe every step and at the end,
 // into /dev/null or, without it, through the private pipe into a sink:
-// either way the pipe keeps the rest, and the lent bytes stay as they were.
-TEST(ReadAheadOnThisSystem, PipeReadInPlaceIsTakenEitherWay) {
+// either way the pipe keeps the rest, and the handed-out bytes stay as
+// they were.
+TEST(ReadAheadOnThisSystem, PipeHandedOutIsTakenEitherWay) {
   if (!PipesCanBeCopied()) GTEST_SKIP() << "this host refuses copies of pipes";
   const std::string content = PseudoRandomBytes(60000, 7);
   for (bool intoDevNull : {true, false}) {
@@ -200,25 +203,21 @@ TEST(ReadAheadOnThisSystem, PipeReadInPlaceIsTakenEitherWay) {
     MakePipe(read, write);
     WriteAll(write, content);
     PosixReadAheadSystem system(intoDevNull);
-    auto readAhead = std::make_unique<ReadAhead>(system, read);
-    testing::InPlaceReader reader(*readAhead);
-    std::string got;
-    char buffer[128];
-    for (int i = 0; i < 100; ++i) got.append(buffer, static_cast<std::size_t>(reader.Request(buffer, 128).count));
-    EXPECT_TRUE(got == content.substr(0, 100 * 128)) << intoDevNull;
-    const unsigned char* lent = readAhead->Lent() + readAhead->HandedOutEnd() - 128;
-    readAhead->GiveBackUnused();
-    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(lent), 128) == content.substr(99 * 128, 128)) << intoDevNull;
-    EXPECT_TRUE(reader.keptIntact) << intoDevNull;
-    EXPECT_EQ(PipeHolds(read), content.size() - 100 * 128) << intoDevNull;
+    auto reader = std::make_unique<PieceReader>(system, read);
+    EXPECT_TRUE(Take(*reader, 300) == content.substr(0, 300 * 128)) << intoDevNull;
+    EXPECT_LE(content.size() - PipeHolds(read), 300u * 128) << intoDevNull;
+    EXPECT_GE(content.size() - PipeHolds(read), 300u * 128 - kPipeStep) << intoDevNull << ": a step taken";
+    const unsigned char* last = reader->cursor().data + reader->cursor().handedOut - 128;
+    reader->readAhead().GiveBack();
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(last), 128) == content.substr(299 * 128, 128)) << intoDevNull;
+    EXPECT_TRUE(reader->keptIntact) << intoDevNull;
+    EXPECT_EQ(PipeHolds(read), content.size() - 300 * 128) << intoDevNull;
     // Reading goes on from there: the next copy finds the private pipe empty.
-    got.clear();
-    for (int i = 0; i < 10; ++i) got.append(buffer, static_cast<std::size_t>(reader.Request(buffer, 128).count));
-    EXPECT_TRUE(got == content.substr(100 * 128, 10 * 128)) << intoDevNull;
-    readAhead->GiveBackUnused();
-    EXPECT_EQ(PipeHolds(read), content.size() - 110 * 128) << intoDevNull;
+    EXPECT_TRUE(Take(*reader, 10) == content.substr(300 * 128, 10 * 128)) << intoDevNull;
+    reader->readAhead().GiveBack();
+    EXPECT_EQ(PipeHolds(read), content.size() - 310 * 128) << intoDevNull;
     Close(write);
-    EXPECT_TRUE(ReadRest(read) == content.substr(110 * 128)) << intoDevNull;
+    EXPECT_TRUE(ReadRest(read) == content.substr(310 * 128)) << intoDevNull;
     Close(read);
   }
 }
@@ -233,12 +232,12 @@ TEST(ReadAheadOnThisSystem, PipeLongerThanBlocksArrivesWholeAndEnds) {
     Close(write);
   });
   NativeSystem system;
-  auto readAhead = std::make_unique<ReadAhead>(system, read);
-  std::string got = Take(*readAhead, 1 << 20);
+  auto reader = std::make_unique<PieceReader>(system, read);
+  std::string got = Take(*reader, 1 << 20);
   writer.join();
   EXPECT_EQ(got.size(), content.size());
   EXPECT_TRUE(got == content);
-  readAhead->GiveBackUnused();
+  reader->readAhead().GiveBack();
   Close(read);
 }
 
@@ -251,8 +250,8 @@ TEST(ReadAheadOnThisSystem, PipeEmptiedByAnotherReaderDoesNotHoldUpTheEnd) {
   MakePipe(read, write);
   WriteAll(write, content);
   NativeSystem system;
-  auto readAhead = std::make_unique<ReadAhead>(system, read);
-  EXPECT_TRUE(Take(*readAhead, 100) == content.substr(0, 100 * 128));
+  auto reader = std::make_unique<PieceReader>(system, read);
+  EXPECT_TRUE(Take(*reader, 100) == content.substr(0, 100 * 128));
   std::string other;
   while (std::size_t n = PipeHolds(read)) {
     std::string piece(n, '\0');
@@ -266,7 +265,7 @@ TEST(ReadAheadOnThisSystem, PipeEmptiedByAnotherReaderDoesNotHoldUpTheEnd) {
     Close(write);
   });
   auto start = std::chrono::steady_clock::now();
-  readAhead->GiveBackUnused();
+  reader->readAhead().GiveBack();
   givenBack = true;
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_TRUE(other == content);
@@ -293,26 +292,88 @@ TEST(ReadAheadOnThisSystem, PacketPipeIsAnsweredAsPlainReadsAnswer) {
     auto write = [&](int i) { return ::write(fds[1], packets[i % 3].data(), packets[i % 3].size()); };
     ASSERT_EQ(write(0), 200);
     NativeSystem system;
-    auto readAhead = std::make_unique<ReadAhead>(system, fds[0]);
-    char buffer[128];
+    auto reader = std::make_unique<PieceReader>(system, fds[0]);
     for (int i = 0; i < 10; ++i) {
       if (i == 1) {
         for (int k = 1; k < 15; ++k) ASSERT_GT(write(k), 0);
       }
-      ReadOutcome r = readAhead->Read(buffer, sizeof buffer);
-      std::string want = packets[i % 3].substr(0, sizeof buffer);
+      testing::Answer r = reader->Request();
+      std::string want = packets[i % 3].substr(0, 128);
       ASSERT_EQ(r.count, static_cast<std::int32_t>(want.size()))
           << "read " << i << (modeShown ? "" : ", mode not shown");
-      EXPECT_TRUE(std::string(buffer, static_cast<std::size_t>(r.count)) == want);
+      EXPECT_TRUE(r.bytes == want);
     }
-    readAhead->GiveBackUnused();
+    reader->readAhead().GiveBack();
     Close(fds[1]);
+    char buffer[128];
     for (int i = 10; i < 15; ++i) {
       auto whole = static_cast<ssize_t>(std::min<std::size_t>(packets[i % 3].size(), sizeof buffer));
       EXPECT_EQ(::read(fds[0], buffer, sizeof buffer), whole) << "left packet " << i;
     }
     EXPECT_EQ(::read(fds[0], buffer, sizeof buffer), 0);
     Close(fds[0]);
+  }
+}
+
+// Packets of every shape a first copy can have, their mode not shown on
+// the read end, the read-ahead against plain reads of a twin pipe: the same
+// answers and the same packets left, in every shape the copy shows, and
+// in the one it cannot show (a packet of exactly 128 bytes, then one
+// packet, the rest of the copy) the residue read_ahead.h names: the
+// second packet is handed out whole, in pieces, where plain reads take its
+// first 128 bytes and drop the rest.
+TEST(ReadAheadOnThisSystem, PacketShapesLeaveWhatPlainReadsLeave) {
+  struct Shape {
+    const char* name;
+    std::vector<std::size_t> packets;
+    bool residue;  // the shape the copy cannot show, and longer than a piece
+  };
+  const Shape shapes[] = {
+      {"OneShortPacket", {50}, false},
+      {"OnePacketLongerThanAPiece", {300}, false},
+      {"PacketThenAByte", {100, 1}, false},
+      {"LongPacketThenAByte", {200, 1}, false},
+      {"PacketOfAPieceThenAShortOne", {128, 100}, false},
+      {"PacketOfAPieceThenALongOne", {128, 300}, true},
+      {"ManyPackets", {60, 90, 200, 128, 5, 128, 128, 400}, false},
+      {"PiecesOnly", {128, 128, 128}, false},
+  };
+  for (const Shape& shape : shapes) {
+    int ahead[2], plain[2];
+    ASSERT_EQ(pipe2(ahead, O_DIRECT), 0);
+    ASSERT_EQ(pipe2(plain, O_DIRECT), 0);
+    ASSERT_EQ(fcntl(ahead[0], F_SETFL, fcntl(ahead[0], F_GETFL) & ~O_DIRECT), 0);
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < shape.packets.size(); ++i) {
+      written.push_back(PseudoRandomBytes(shape.packets[i], static_cast<std::uint32_t>(i + 1)));
+      ASSERT_EQ(::write(ahead[1], written.back().data(), written.back().size()), static_cast<ssize_t>(shape.packets[i]));
+      ASSERT_EQ(::write(plain[1], written.back().data(), written.back().size()), static_cast<ssize_t>(shape.packets[i]));
+    }
+    Close(ahead[1]);
+    Close(plain[1]);
+    NativeSystem system;
+    auto reader = std::make_unique<PieceReader>(system, ahead[0]);
+    std::vector<std::string> gotAhead, gotPlain;
+    for (;;) {
+      testing::Answer a = reader->Request();
+      ASSERT_EQ(a.error, 0);
+      if (a.count == 0) break;
+      gotAhead.push_back(a.bytes);
+    }
+    char buffer[128];
+    for (ssize_t n; (n = ::read(plain[0], buffer, sizeof buffer)) > 0;) gotPlain.emplace_back(buffer, static_cast<std::size_t>(n));
+    if (!shape.residue || !PipesCanBeCopied()) {
+      EXPECT_TRUE(gotAhead == gotPlain) << shape.name;
+    } else {
+      // Plain reads: the first packet, and the first piece of the second.
+      ASSERT_EQ(gotPlain.size(), 2u) << shape.name;
+      EXPECT_TRUE(gotPlain[1] == written[1].substr(0, 128)) << shape.name;
+      std::string all;
+      for (const std::string& piece : gotAhead) all += piece;
+      EXPECT_TRUE(all == written[0] + written[1]) << shape.name;
+    }
+    Close(ahead[0]);
+    Close(plain[0]);
   }
 }
 #endif

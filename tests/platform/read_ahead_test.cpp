@@ -1,10 +1,12 @@
-// The read-ahead against plain reads of the same scripted input: the same
-// answer to every request, the same position at the end, far fewer calls.
+// The read-ahead against plain reads of 128 bytes of the same scripted
+// input: the same answer to every request, the same position at the end,
+// far fewer calls.
 #include "platform/read_ahead.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -15,16 +17,13 @@
 namespace prumer::testing {
 namespace {
 
-std::vector<std::int32_t> Requests(std::size_t count, std::int32_t size = 128) {
-  return std::vector<std::int32_t>(count, size);
-}
+std::size_t Requests(std::size_t count) { return count; }
 
 struct Case {
   const char* name;
   InputScript script;
-  std::vector<std::int32_t> sizes;
+  std::size_t requests;
   bool failsAfterData = false;  // the plain reads meet an error after delivering bytes
-  std::int32_t blockSize = kReadAheadBlock;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -47,9 +46,12 @@ InputScript With(InputScript s, Change change) {
   return s;
 }
 
+InputScript InBlocks(InputScript s, std::int32_t blockSize) {
+  s.blockSize = blockSize;
+  return s;
+}
+
 std::vector<Case> Cases() {
-  std::vector<std::int32_t> mixed;
-  for (int i = 0; i < 3000; ++i) mixed.push_back(1 + (i * 37) % 300);
   return {
       {"FileShorterThanABlock", File(1000), Requests(20)},
       {"FileOfSeveralBlocks", File(200000), Requests(2000)},
@@ -67,7 +69,6 @@ std::vector<Case> Cases() {
        Requests(2000)},
       {"FileGrowingByOddAmounts", With(File(30000), [](InputScript& s) { s.reachable = Steps(1000, 77, 30000); }),
        Requests(2000)},
-      {"FileAskedInVariedSizes", File(150000), mixed},
       {"DiskErrorAfterTheFirstBlock", With(File(200000), [](InputScript& s) { s.errorAt = 70000; }), Requests(2000),
        true},
       {"DeviceErrorAfterTheFirstBlock",
@@ -121,30 +122,35 @@ std::vector<Case> Cases() {
             }),
        Requests(1000)},
       // Blocks that are no multiple of the request size.
-      {"FileInOddBlocks", File(20000), mixed, false, 300},
-      {"FileGrowingInOddBlocks", With(File(30000), [](InputScript& s) { s.reachable = Steps(1000, 77, 30000); }),
-       Requests(2000), false, 333},
+      {"FileInOddBlocks", InBlocks(File(20000), 300), Requests(200)},
+      {"FileGrowingInOddBlocks",
+       InBlocks(With(File(30000), [](InputScript& s) { s.reachable = Steps(1000, 77, 30000); }), 333), Requests(2000)},
       {"DeviceErrorInOddBlocks",
-       With(File(20000),
-            [](InputScript& s) {
-              s.errorAt = 5000;
-              s.bytesBeforeErrorDelivered = false;
-            }),
-       Requests(200), true, 333},
-      {"PipeInOddBlocks", With(Pipe(30000), [](InputScript& s) { s.reachable = Steps(1000, 1000, 30000); }), mixed,
-       false, 300},
-      {"PipeAskedInVariedSizes", With(Pipe(150000), [](InputScript& s) { s.reachable = Steps(333, 333, 150000); }),
-       mixed},
+       InBlocks(With(File(20000),
+                     [](InputScript& s) {
+                       s.errorAt = 5000;
+                       s.bytesBeforeErrorDelivered = false;
+                     }),
+                333),
+       Requests(200), true},
+      {"PipeInOddBlocks", InBlocks(With(Pipe(30000), [](InputScript& s) { s.reachable = Steps(1000, 1000, 30000); }), 300),
+       Requests(300)},
+      {"PipeWrittenInOddAmounts", With(Pipe(150000), [](InputScript& s) { s.reachable = Steps(333, 333, 150000); }),
+       Requests(1500)},
+      // Steps of 32 KiB inside blocks, their ends anywhere in a piece.
+      {"PipeOfManyBlocks", Pipe(1000000), Requests(8000)},
+      {"PipeInBlocksOfAStepAndABit", InBlocks(Pipe(300000), kPipeStep + 200), Requests(2500)},
+      // Copies stopped short, below a piece, while the pipe holds more.
+      {"PipeCopiesShorterThanAPiece", With(Pipe(20000), [](InputScript& s) { s.peekCapacity = 48; }), Requests(200)},
+      {"PipeCopiesOfAPieceAndABit", With(Pipe(20000), [](InputScript& s) { s.peekCapacity = 129; }), Requests(200)},
   };
 }
 
-// Each case read by copies (Read), and in place (ReadInPlace, the kept
-// bytes before each answer).
-class ReadAheadTest : public ::testing::TestWithParam<std::tuple<Case, bool>> {};
+class ReadAheadTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ReadAheadTest, AnswersAndLeavesTheInputAsPlainReads) {
-  const auto& [c, inPlace] = GetParam();
-  Comparison r = CompareWithPlainReads(c.script, c.sizes, c.blockSize, inPlace);
+  const Case& c = GetParam();
+  Comparison r = CompareWithPlainReads(c.script, c.requests);
   EXPECT_TRUE(r.keptIntact);
   EXPECT_TRUE(r.endMarked);
   ASSERT_EQ(r.readAhead.size(), r.plain.size());
@@ -167,28 +173,26 @@ struct Ended {};
 // moment of any request, a refill's included: the input is then left as
 // plain reads leave it just before that request or just after it.
 TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
-  const auto& [c, inPlace] = GetParam();
+  const Case& c = GetParam();
   std::vector<std::size_t> plainAfter;  // [i]: the position once i requests are answered
   {
     ScriptedInput plain(c.script);
-    std::vector<unsigned char> buffer(kReadAheadBlock);
+    std::vector<unsigned char> buffer(kInputPiece);
     plainAfter.push_back(plain.Position());
-    for (std::size_t i = 0; i < c.sizes.size(); ++i) {
+    for (std::size_t i = 0; i < c.requests; ++i) {
       plain.AdvanceTo(static_cast<int>(i));
-      ReadOutcome r = plain.Read(0, buffer.data(), c.sizes[i]);
+      ReadOutcome r = plain.Read(0, buffer.data(), kInputPiece);
       plainAfter.push_back(plain.Position());
       if (r.count == 0 && r.error == 0) break;
     }
   }
-  std::vector<unsigned char> buffer(kReadAheadBlock);
   for (int moment = 0;; ++moment) {
     ScriptedInput ahead(c.script);
     ahead.signalAt = moment;
-    auto readAhead = std::make_unique<ReadAhead>(ahead, 0, c.blockSize);
-    InPlaceReader reader(*readAhead);
+    auto reader = std::make_unique<PieceReader>(ahead, 0);
     std::size_t givenBackAt = SIZE_MAX;
     ahead.onSignal = [&] {
-      readAhead->GiveBackUnused();
+      reader->readAhead().GiveBack();
       givenBackAt = ahead.Position();
       throw Ended{};
     };
@@ -196,13 +200,9 @@ TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
     try {
       for (; request + 1 < plainAfter.size(); ++request) {
         ahead.AdvanceTo(static_cast<int>(request));
-        if (inPlace) {
-          reader.Request(buffer.data(), c.sizes[request]);
-        } else {
-          readAhead->Read(buffer.data(), c.sizes[request]);
-        }
+        reader->Request();
       }
-      readAhead->GiveBackUnused();
+      reader->readAhead().GiveBack();
     } catch (const Ended&) {
     }
     if (givenBackAt == SIZE_MAX) break;  // past the last moment: no signal came
@@ -214,23 +214,21 @@ TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ReadAheadTest, ::testing::Combine(::testing::ValuesIn(Cases()), ::testing::Bool()),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "InPlace" : "Copied");
-                         });
+INSTANTIATE_TEST_SUITE_P(Inputs, ReadAheadTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The point of it all: a megabyte read 128 bytes at a time costs a few
 // system calls per block, not one per request: a file's four (the ending
-// signals held and released, its position, the read), a pipe's nine.
+// signals held and released, its position, the read), a pipe's nine for
+// its copy and seven for each step of 32 KiB taken.
 TEST(ReadAheadCalls, AreAFewPerBlock) {
   const std::size_t size = 1 << 20;
-  const std::size_t blocks = size / kReadAheadBlock;
+  const std::size_t blocks = size / kInputBlock;
   for (bool pipe : {false, true}) {
     InputScript script = pipe ? Pipe(size) : File(size);
-    Comparison r = CompareWithPlainReads(script, Requests(size / 128 + 1));
+    Comparison r = CompareWithPlainReads(script, size / 128 + 1);
     EXPECT_EQ(r.plainCalls, static_cast<int>(size / 128 + 1));
-    EXPECT_LE(r.readAheadCalls, static_cast<int>((pipe ? 9 : 4) * blocks + 12)) << (pipe ? "pipe" : "file");
+    EXPECT_LE(r.readAheadCalls, static_cast<int>((pipe ? 9 + 2 * 7 : 4) * blocks + 12)) << (pipe ? "pipe" : "file");
   }
 }
 
@@ -241,7 +239,7 @@ TEST(ReadAheadKinds, OthersThanFileAndPipeAreReadPlainly) {
   for (bool pipe : {false, true}) {
     for (HandleKind kind : {HandleKind::CharDevice, HandleKind::Other, HandleKind::Unknown}) {
       InputScript script = With(pipe ? Pipe(10000) : File(10000), [&](InputScript& s) { s.kind = kind; });
-      Comparison r = CompareWithPlainReads(script, Requests(100));
+      Comparison r = CompareWithPlainReads(script, 100);
       std::string label = std::string(pipe ? "pipe" : "file") + " told as " + std::to_string(static_cast<int>(kind));
       EXPECT_TRUE(r.readAhead == r.plain) << label;
       EXPECT_EQ(r.readAheadPosition, r.plainPosition) << label;
@@ -251,29 +249,29 @@ TEST(ReadAheadKinds, OthersThanFileAndPipeAreReadPlainly) {
 }
 
 // Another reader of the same open file or pipe moves its position, or takes
-// bytes, while the read-ahead holds a block: at its next refill it reads
-// plainly from where the input then stands, one call a request.
-TEST(ReadAheadOtherReader, TurnsItToPlainReadsAtTheNextRefill) {
+// bytes, while the read-ahead holds a block: at its next fill, or a pipe's
+// next step, it reads plainly from where the input then stands, one call a
+// request.
+TEST(ReadAheadOtherReader, TurnsItToPlainReadsAtTheNextFill) {
   for (bool pipe : {false, true}) {
     InputScript script = pipe ? Pipe(300000) : File(300000);
     script.otherReaderAt = 300;  // inside the first block
     script.otherReaderTakes = 5000;
     ScriptedInput input(script);
-    auto readAhead = std::make_unique<ReadAhead>(input, 0);
-    unsigned char buffer[128];
+    PieceReader reader(input, 0);
     for (int i = 0; i < 1000; ++i) {
       input.AdvanceTo(i);
-      ASSERT_EQ(readAhead->Read(buffer, 128).count, 128) << i;
+      ASSERT_EQ(reader.Request().count, 128) << i;
     }
     int before = input.calls;
     std::size_t at = input.Position();
-    for (int i = 1000; i < 1100; ++i) ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);
+    for (int i = 1000; i < 1100; ++i) ASSERT_EQ(reader.Request().count, 128);
     EXPECT_EQ(input.calls - before, 100) << (pipe ? "pipe" : "file");
     EXPECT_EQ(input.Position(), at + 100 * 128) << (pipe ? "pipe" : "file");
   }
 }
 
-// When the other reader comes after the last refill, the end leaves the
+// When the other reader comes after the last fill, the end leaves the
 // input where that reader left it: a file is not set back under it, and a
 // pipe gives up what it no longer holds.
 TEST(ReadAheadOtherReader, KeepsItsPositionAtTheEnd) {
@@ -282,32 +280,50 @@ TEST(ReadAheadOtherReader, KeepsItsPositionAtTheEnd) {
     script.otherReaderAt = 100;
     script.otherReaderTakes = 5000;
     ScriptedInput input(script);
-    auto readAhead = std::make_unique<ReadAhead>(input, 0);
-    unsigned char buffer[128];
-    for (int i = 0; i < 100; ++i) ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);
+    PieceReader reader(input, 0);
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(reader.Request().count, 128);
     input.AdvanceTo(100);
     std::size_t taken = input.Position();
-    readAhead->GiveBackUnused();
+    reader.readAhead().GiveBack();
     EXPECT_EQ(input.Position(), taken) << (pipe ? "pipe" : "file");
   }
 }
 
-// Giving back before any read makes no call; giving back twice gives nothing back twice.
+// Giving back before any read makes no call; giving back twice gives
+// nothing back twice; reading goes on from where it was given back.
 TEST(ReadAheadGiveBack, IsHarmlessBeforeReadsAndWhenRepeated) {
-  InputScript script = File(300000);
+  for (bool pipe : {false, true}) {
+    InputScript script = pipe ? Pipe(300000) : File(300000);
+    ScriptedInput input(script);
+    PieceReader reader(input, 0);
+    reader.readAhead().GiveBack();
+    EXPECT_EQ(input.calls, 0);
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(reader.Request().count, 128);
+    reader.readAhead().GiveBack();
+    EXPECT_EQ(input.Position(), 1280u);
+    reader.readAhead().GiveBack();
+    EXPECT_EQ(input.Position(), 1280u);
+    Answer next = reader.Request();
+    EXPECT_TRUE(next.bytes == script.content.substr(1280, 128)) << (pipe ? "pipe" : "file");
+    reader.readAhead().GiveBack();
+    EXPECT_EQ(input.Position(), 1408u) << (pipe ? "pipe" : "file");
+  }
+}
+
+// A pipe's writer is never held up for a whole block: once 32 KiB are
+// handed out they leave the pipe, while the copy still holds the rest.
+TEST(ReadAheadPipe, TakesWhatWasHandedOutEveryStep) {
+  InputScript script = Pipe(200000);
   ScriptedInput input(script);
-  auto readAhead = std::make_unique<ReadAhead>(input, 0);
-  readAhead->GiveBackUnused();
-  EXPECT_EQ(input.calls, 0);
-  unsigned char buffer[128];
-  for (int i = 0; i < 10; ++i) ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);
-  readAhead->GiveBackUnused();
-  EXPECT_EQ(input.Position(), 1280u);
-  readAhead->GiveBackUnused();
-  EXPECT_EQ(input.Position(), 1280u);
-  // Reading goes on from there.
-  ASSERT_EQ(readAhead->Read(buffer, 128).count, 128);
-  EXPECT_TRUE(std::string(reinterpret_cast<char*>(buffer), 128) == script.content.substr(1280, 128));
+  PieceReader reader(input, 0);
+  std::size_t most = 0;
+  for (int i = 0; i < 1500; ++i) {
+    ASSERT_EQ(reader.Request().count, 128);
+    std::size_t handedOut = static_cast<std::size_t>(i + 1) * 128;
+    most = std::max(most, handedOut - input.Position());
+  }
+  EXPECT_LE(most, static_cast<std::size_t>(kPipeStep));
+  EXPECT_GE(input.Position(), 1500u * 128 - kPipeStep);
 }
 
 }  // namespace

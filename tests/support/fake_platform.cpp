@@ -30,23 +30,6 @@ HandleKind FakePlatform::GetFileType(Handle handle) {
   return HandleKind::Other;
 }
 
-ReadOutcome FakePlatform::Read(Handle handle, void* buffer, std::int32_t size) {
-  ++reads;
-  if (readAhead != nullptr && handle == HandleOf(StdHandleId::Input)) return readAhead->Read(buffer, size);
-  if (input.empty()) return {0, 0, false};
-  InputStep& step = input.front();
-  if (step.error != 0 || step.brokenPipe) {
-    ReadOutcome r{0, step.error, step.brokenPipe};
-    input.pop_front();
-    return r;
-  }
-  auto n = static_cast<std::int32_t>(std::min<std::size_t>(step.bytes.size(), static_cast<std::size_t>(size)));
-  std::memcpy(buffer, step.bytes.data(), static_cast<std::size_t>(n));
-  step.bytes.erase(0, static_cast<std::size_t>(n));
-  if (step.bytes.empty()) input.pop_front();
-  return {n, 0, false};
-}
-
 std::int32_t FakePlatform::Write(Handle handle, const void* data, std::int32_t size) {
   writes.push_back({handle, std::string(static_cast<const char*>(data), static_cast<std::size_t>(size))});
   if (onWrite) onWrite(handle);

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/read_ahead.h"
+#include "support/scripted_input.h"
 
 namespace prumer::testing {
 
@@ -20,25 +21,20 @@ struct ProcessExit {
 
 class FakePlatform final : public Platform {
  public:
-  struct InputStep {
-    std::string bytes;        // delivered by one read (at most the asked size; the rest stays)
-    std::int32_t error = 0;   // a read that fails with this code instead
-    bool brokenPipe = false;
-  };
+  using InputStep = testing::InputStep;
   struct WriteCall {
     Handle handle;
     std::string bytes;
   };
 
-  // Scripting.
+  // Scripting. Standard input is a scripted input (scripted_input.h): by
+  // default of a kind that is read plainly, whose reads answer these steps.
   std::deque<InputStep> input;
+  // In place of that default: a file or a pipe, read ahead (LentInput).
+  ScriptedInput* scriptedInput = nullptr;
   std::map<StdHandleId, bool> missing;                 // no such handle
   std::map<StdHandleId, HandleKind> kinds;             // default: Other
   std::map<Handle, std::int32_t> writeErrors;          // every write to it fails with the code
-  // Standard input through this read-ahead instead of input: it answers
-  // Read of the input handle and, unless told not to, lends to reading in place.
-  ReadAhead* readAhead = nullptr;
-  bool lendInPlace = true;
   // Called inside each write, once it is logged: a test looks at the
   // program's state at that moment.
   std::function<void(Handle)> onWrite;
@@ -46,7 +42,7 @@ class FakePlatform final : public Platform {
   // Observations.
   std::vector<WriteCall> writes;
   std::vector<Handle> closed;
-  int reads = 0;
+  int reads = 0;  // plain reads of the steps
   int handleRequests = 0;
   int givenBack = 0;  // calls of GiveBackUnused
 
@@ -57,10 +53,7 @@ class FakePlatform final : public Platform {
 
   bool GetStdHandle(StdHandleId which, Handle& handle) override;
   HandleKind GetFileType(Handle handle) override;
-  ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
-  ReadAhead* ReadAheadOf(Handle handle) override {
-    return handle == HandleOf(StdHandleId::Input) && lendInPlace ? readAhead : nullptr;
-  }
+  ReadAheadSystem& StandardInputSystem() override { return scriptedInput != nullptr ? *scriptedInput : steps_; }
   std::int32_t Write(Handle handle, const void* data, std::int32_t size) override;
   void CloseHandle(Handle handle) override { closed.push_back(handle); }
   std::uint32_t GetACP() override { return 1252; }
@@ -77,6 +70,10 @@ class FakePlatform final : public Platform {
   std::uintptr_t moduleStart = 0x400000;
   std::uintptr_t moduleSize = 0x100000;
   std::uintptr_t moduleLinkBase = 0x400000;  // where it was linked to start
+
+ private:
+  InputScript stepScript_ = StepScript(input, reads);
+  ScriptedInput steps_{stepScript_};
 };
 
 // Installs a fresh fake and resets the console streams for each test.

@@ -1,12 +1,11 @@
-// Standard input of the fake platform read ahead and lent in place, as the
-// native platforms lend a file or a pipe: in small blocks, and for a pipe
+// Standard input of the fake platform scripted as a file or a pipe, read
+// ahead as the native platforms read one: in small blocks, and for a pipe
 // in copies of an odd size, so that block ends fall anywhere in the text.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "platform/read_ahead.h"
 #include "support/fake_platform.h"
 #include "support/scripted_input.h"
 
@@ -15,7 +14,7 @@ namespace prumer::testing {
 class LentInput {
  public:
   LentInput(FakePlatform& fake, std::string content, bool pipe, std::int32_t blockSize,
-            std::int32_t peekCapacity = kReadAheadBlock);
+            std::int32_t peekCapacity = kInputBlock);
   ~LentInput();
   LentInput(const LentInput&) = delete;
   LentInput& operator=(const LentInput&) = delete;
@@ -27,7 +26,6 @@ class LentInput {
   FakePlatform& fake_;
   InputScript script_;
   ScriptedInput input_;
-  ReadAhead readAhead_;
 };
 
 }  // namespace prumer::testing

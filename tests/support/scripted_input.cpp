@@ -59,7 +59,7 @@ void ScriptedInput::ReleaseEndings() {
   }
 }
 
-HandleKind ScriptedInput::KindOf(Handle) {
+HandleKind ScriptedInput::OpenReadAhead(Handle) {
   Moment();
   HandleKind kind = DoKindOf();
   Moment();
@@ -87,7 +87,7 @@ std::int64_t ScriptedInput::Offset(Handle) {
   return static_cast<std::int64_t>(position_);
 }
 
-std::int32_t ScriptedInput::Consume(Handle, void* handedOut, std::int32_t count) {
+std::int32_t ScriptedInput::Consume(Handle, const unsigned char* handedOut, std::int32_t count) {
   Moment();
   calls += 4;  // a look at the front and its read, the taking and its read
   // Only what the pipe holds now, and only when its front is what was
@@ -106,8 +106,27 @@ HandleKind ScriptedInput::DoKindOf() {
   return script_.pipe ? HandleKind::Pipe : HandleKind::File;
 }
 
+ReadOutcome ScriptedInput::ReadStep(void* buffer, std::int32_t size) {
+  ++*script_.stepReads;
+  std::deque<InputStep>& steps = *script_.steps;
+  if (steps.empty()) return {0, 0, false};
+  InputStep& step = steps.front();
+  if (step.error != 0 || step.brokenPipe) {
+    ReadOutcome r{0, step.error, step.brokenPipe};
+    steps.pop_front();
+    return r;
+  }
+  auto n = static_cast<std::int32_t>(std::min<std::size_t>(step.bytes.size(), static_cast<std::size_t>(size)));
+  std::memcpy(buffer, step.bytes.data(), static_cast<std::size_t>(n));
+  step.bytes.erase(0, static_cast<std::size_t>(n));
+  if (step.bytes.empty()) steps.pop_front();
+  position_ += static_cast<std::size_t>(n);
+  return {n, 0, false};
+}
+
 ReadOutcome ScriptedInput::DoRead(void* buffer, std::int32_t size) {
   ++calls;
+  if (script_.steps != nullptr) return ReadStep(buffer, size);
   std::size_t want;
   if (script_.pipe) {
     want = std::min(static_cast<std::size_t>(size), WaitForBytes());
@@ -132,9 +151,10 @@ ReadAheadSystem::Peek ScriptedInput::DoPeekPipe(void* buffer, std::int32_t size)
   ++calls;
   if (script_.peekRefusedFrom >= 0 && number >= script_.peekRefusedFrom) return {Peek::Status::Refused, 0};
   if (script_.peekNotNow.count(number) != 0) return {Peek::Status::NotNow, 0};
-  std::size_t n = std::min({static_cast<std::size_t>(size), static_cast<std::size_t>(script_.peekCapacity),
-                            WaitForBytes()});
-  if (n > 0) calls += n > 1 ? 2 : 1;  // reading the copy, in two parts
+  std::size_t holds = WaitForBytes();
+  std::size_t n = std::min({static_cast<std::size_t>(size), static_cast<std::size_t>(script_.peekCapacity), holds});
+  if (n < static_cast<std::size_t>(kInputPiece) && holds > n) return {Peek::Status::NotNow, 0};
+  if (n > 0) calls += n > static_cast<std::size_t>(kInputPiece) ? 2 : 1;  // reading the copy, in two parts
   std::memcpy(buffer, script_.content.data() + position_, n);
   return {Peek::Status::Copied, static_cast<std::int32_t>(n)};
 }
@@ -146,52 +166,47 @@ void ScriptedInput::SeekBack(Handle, std::int32_t count) {
   Moment();
 }
 
-ReadOutcome InPlaceReader::Request(void* buffer, std::int32_t size) {
-  std::int32_t keep = std::min({static_cast<std::int32_t>(requests_++ * 7 % 64), heldCount_, kReadAheadKept - 1});
-  const unsigned char* kept = held_ + heldCount_ - keep;
-  std::string keptBytes(reinterpret_cast<const char*>(kept), static_cast<std::size_t>(keep));
-  unsigned char* at;
-  ReadOutcome r;
-  // As the stream: bytes in hand, when it holds lent ones, without a call.
-  std::int32_t before = readAhead_.HandedOutEnd();
-  if (held_ + heldCount_ == readAhead_.Lent() + before && readAhead_.HandOutInHand(size)) {
-    at = const_cast<unsigned char*>(kept);
-    r = {size, 0, false};
-  } else {
-    ReadAhead::InPlace lent = readAhead_.ReadInPlace(kept, keep, size, own_.data());
-    at = lent.kept;
-    r = lent.outcome;
-    if (lent.lent && readAhead_.Lent()[readAhead_.InHandEnd()] != 0) endMarked = false;
-  }
-  if (std::string(reinterpret_cast<const char*>(at), static_cast<std::size_t>(keep)) != keptBytes) keptIntact = false;
+PieceReader::PieceReader(ReadAheadSystem& system, Handle handle)
+    : cursor_{storage_.data(), kInputCarry, kInputCarry, kInputCarry, kInputCarry},
+      readAhead_(system, handle, cursor_) {}
+
+Answer PieceReader::Request() {
+  std::int32_t keep = std::min({static_cast<std::int32_t>(requests_++ * 7 % 64), held_, kMaxTokenLength - 1});
+  std::int32_t handedOut = cursor_.handedOut;
+  cursor_.pos = handedOut - keep;
+  std::string kept(reinterpret_cast<const char*>(cursor_.data + cursor_.pos), static_cast<std::size_t>(keep));
+  ReadOutcome r{kInputPiece, 0, false};
+  // As the stream: the bytes in hand without a call, when it can.
+  if (!AdvanceCursor(cursor_)) r = readAhead_.Fill();
   std::int32_t count = r.error == 0 ? r.count : 0;
-  std::memcpy(buffer, at + keep, static_cast<std::size_t>(count));
-  held_ = at;
-  heldCount_ = keep + count;
-  return r;
+  std::int32_t end = cursor_.handedOut;
+  if (end - count - keep != cursor_.pos ||
+      std::string(reinterpret_cast<const char*>(cursor_.data + cursor_.pos), static_cast<std::size_t>(keep)) != kept) {
+    keptIntact = false;
+  }
+  if (cursor_.data[cursor_.inHand] != 0 || cursor_.inHand < end) endMarked = false;
+  held_ = keep + count;
+  return {r.count, r.error,
+          std::string(reinterpret_cast<const char*>(cursor_.data + end - count), static_cast<std::size_t>(count))};
 }
 
-Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes,
-                                 std::int32_t blockSize, bool inPlace) {
+Comparison CompareWithPlainReads(const InputScript& script, std::size_t requests) {
   ScriptedInput ahead(script);
   ScriptedInput plain(script);
-  auto readAhead = std::make_unique<ReadAhead>(ahead, 0, blockSize);
-  InPlaceReader reader(*readAhead);
+  PieceReader reader(ahead, 0);
   Comparison c;
-  std::vector<unsigned char> buffer(kReadAheadBlock);
-  auto answer = [&](ReadOutcome r) {
-    return Answer{r.count, r.error, std::string(reinterpret_cast<const char*>(buffer.data()),
-                                                static_cast<std::size_t>(r.count))};
-  };
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
+  std::vector<unsigned char> buffer(kInputPiece);
+  for (std::size_t i = 0; i < requests; ++i) {
     ahead.AdvanceTo(static_cast<int>(i));
     plain.AdvanceTo(static_cast<int>(i));
-    c.readAhead.push_back(
-        answer(inPlace ? reader.Request(buffer.data(), sizes[i]) : readAhead->Read(buffer.data(), sizes[i])));
-    c.plain.push_back(answer(plain.Read(0, buffer.data(), sizes[i])));
-    if (c.plain.back().count == 0 && c.plain.back().error == 0) break;  // the end of input is for good
+    c.readAhead.push_back(reader.Request());
+    ReadOutcome r = plain.Read(0, buffer.data(), kInputPiece);
+    std::int32_t count = r.error == 0 ? r.count : 0;
+    c.plain.push_back(
+        {r.count, r.error, std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(count))});
+    if (r.count == 0 && r.error == 0) break;  // the end of input is for good
   }
-  readAhead->GiveBackUnused();
+  reader.readAhead().GiveBack();
   c.readAheadPosition = ahead.Position();
   c.plainPosition = plain.Position();
   c.readAheadCalls = ahead.calls;

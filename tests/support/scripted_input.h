@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
@@ -36,6 +37,13 @@ inline std::vector<std::size_t> Steps(std::size_t first, std::size_t step, std::
   return v;
 }
 
+// One plain read's answer, for an input of steps.
+struct InputStep {
+  std::string bytes;        // delivered by one read (at most the asked size; the rest stays)
+  std::int32_t error = 0;   // a read that fails with this code instead
+  bool brokenPipe = false;
+};
+
 struct InputScript {
   bool pipe = false;
   // What the kind is told as, when not the File or Pipe that pipe says.
@@ -52,14 +60,28 @@ struct InputScript {
   bool bytesBeforeErrorDelivered = true;
   // Pipe: copies take at most this much; the copy calls numbered here (from
   // 0) are answered "not now", and those from peekRefusedFrom on refused.
-  std::int32_t peekCapacity = kReadAheadBlock;
+  std::int32_t peekCapacity = kInputBlock;
   std::set<int> peekNotNow;
   int peekRefusedFrom = -1;
   // Another reader of the same pipe or open file takes this many bytes
   // before request otherReaderAt.
   int otherReaderAt = -1;
   std::size_t otherReaderTakes = 0;
+  std::int32_t blockSize = kInputBlock;
+  // Reads answer these steps instead of the content, and count themselves
+  // here (kind Other: read plainly).
+  std::deque<InputStep>* steps = nullptr;
+  int* stepReads = nullptr;
 };
+
+// An input read plainly, one step a read.
+inline InputScript StepScript(std::deque<InputStep>& steps, int& reads) {
+  InputScript s;
+  s.kind = HandleKind::Other;
+  s.steps = &steps;
+  s.stepReads = &reads;
+  return s;
+}
 
 class ScriptedInput final : public ReadAheadSystem {
  public:
@@ -71,6 +93,8 @@ class ScriptedInput final : public ReadAheadSystem {
   std::size_t Position() const { return position_; }
   // System calls made: a copy of a pipe counts three (tee and the read of the
   // copy in two parts), taking from it four, holding or releasing endings one.
+  // A copy shorter than a piece while the pipe holds more is not made, as
+  // the contract of PeekPipe says.
   int calls = 0;
 
   // A signal that gives back the input arrives at one moment: moment 2k is
@@ -81,19 +105,21 @@ class ScriptedInput final : public ReadAheadSystem {
   std::function<void()> onSignal;
   int moments = 0;
 
-  HandleKind KindOf(Handle handle) override;
+  HandleKind OpenReadAhead(Handle handle) override;
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
   std::int64_t Offset(Handle handle) override;
-  std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) override;
+  std::int32_t Consume(Handle handle, const unsigned char* handedOut, std::int32_t count) override;
   void HoldEndings() override;
   void ReleaseEndings() override;
+  std::int32_t BlockSize() override { return script_.blockSize; }
 
  private:
   void Moment();
   HandleKind DoKindOf();
   ReadOutcome DoRead(void* buffer, std::int32_t size);
+  ReadOutcome ReadStep(void* buffer, std::int32_t size);
   Peek DoPeekPipe(void* buffer, std::int32_t size);
 
   std::size_t Reachable(int time) const;
@@ -118,6 +144,27 @@ struct Answer {
   bool operator==(const Answer&) const = default;
 };
 
+// A reader of pieces, as the input stream is one, over its own storage: it
+// keeps up to 63 of the bytes handed out unread before each request, fewer
+// or more by turns, and checks that they are still right in front of the
+// answer, with the 0 after the bytes in hand.
+class PieceReader {
+ public:
+  PieceReader(ReadAheadSystem& system, Handle handle);
+  Answer Request();
+  ReadAhead& readAhead() { return readAhead_; }
+  const InputCursor& cursor() const { return cursor_; }
+  bool keptIntact = true;
+  bool endMarked = true;
+
+ private:
+  std::vector<unsigned char> storage_ = std::vector<unsigned char>(kInputStorage);
+  InputCursor cursor_;
+  ReadAhead readAhead_;
+  std::int32_t held_ = 0;  // bytes handed out that may be kept
+  int requests_ = 0;
+};
+
 struct Comparison {
   std::vector<Answer> readAhead;
   std::vector<Answer> plain;
@@ -125,33 +172,12 @@ struct Comparison {
   std::size_t plainPosition;
   int readAheadCalls;
   int plainCalls;
-  bool keptIntact = true;  // in place: see InPlaceReader
-  bool endMarked = true;
-};
-
-// A reader in place, as the stream is one: it keeps up to 63 of the bytes
-// it holds in front of each answer, fewer or more by turns, and checks
-// that they are still there, with the 0 after the bytes in hand.
-class InPlaceReader {
- public:
-  explicit InPlaceReader(ReadAhead& readAhead) : readAhead_(readAhead) {}
-  // One request: its answer into buffer, as Read gives it.
-  ReadOutcome Request(void* buffer, std::int32_t size);
   bool keptIntact = true;
   bool endMarked = true;
-
- private:
-  ReadAhead& readAhead_;
-  const unsigned char* held_ = nullptr;  // what it holds: the last answer, after the bytes kept before it
-  std::int32_t heldCount_ = 0;
-  int requests_ = 0;
-  std::vector<unsigned char> own_ = std::vector<unsigned char>(kReadAheadKept + kReadAheadBlock);
 };
 
-// Makes the requests of these sizes (up to an end-of-input answer, as the
-// stream does), gives back the unused input, and reports both ways. In
-// place, the requests go through an InPlaceReader.
-Comparison CompareWithPlainReads(const InputScript& script, const std::vector<std::int32_t>& sizes,
-                                 std::int32_t blockSize = kReadAheadBlock, bool inPlace = false);
+// Makes this many requests (up to an end-of-input answer, as the stream
+// does), gives back the unused input, and reports both ways.
+Comparison CompareWithPlainReads(const InputScript& script, std::size_t requests);
 
 }  // namespace prumer::testing

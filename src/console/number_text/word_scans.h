@@ -11,18 +11,11 @@
 
 namespace prumer {
 
-// The longest token: a stream never takes more bytes into one.
-constexpr int kMaxTokenLength = 64;
-
 namespace detail {
 
-// A word read at the 0 that bounds a run may reach this far beyond it.
-constexpr int kScanReadAhead = 7;
-
-// The stream keeps a 0 at buffer[end]; the bytes after it must be there too.
-static_assert(sizeof(TextStream::buffer) >= kStreamCarry + kStreamBufferSize + 1 + kScanReadAhead,
-              "the word scans read up to seven bytes past the 0 after the buffered input");
-static_assert(kStreamCarry >= kMaxTokenLength, "a refill keeps a token cut by the end of the buffer");
+// A word read at the 0 that bounds a run reaches at most kScanReadAhead
+// bytes beyond it (input_layout.h).
+static_assert(kScanReadAhead >= 7, "the word scans read up to seven bytes past the 0 after the input");
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
 

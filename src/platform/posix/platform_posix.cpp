@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/posix/fault_signals.h"
 #include "platform/posix/file_name_text.h"
+#include "platform/posix/read_ahead_posix.h"
 #include "platform/posix/read_write.h"
 #include "platform/standard_input.h"
 #include "platform/status_codes.h"
@@ -173,6 +174,8 @@ void OnFault(int signal, siginfo_t* info, void* context) {
   faultCallback(record);
 }
 
+constinit PosixReadAheadSystem standardInputSystem;
+
 class PosixPlatform final : public Platform {
  public:
   bool GetStdHandle(StdHandleId which, Handle& handle) override {
@@ -191,14 +194,7 @@ class PosixPlatform final : public Platform {
     return HandleKind::Other;
   }
 
-  ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override {
-    if (IsStandardInput(handle)) return ReadStandardInput(handle, buffer, size);
-    return ReadDescriptor(static_cast<int>(handle), buffer, size);
-  }
-
-  ReadAhead* ReadAheadOf(Handle handle) override {
-    return IsStandardInput(handle) ? &StandardInputReadAhead(handle) : nullptr;
-  }
+  ReadAheadSystem& StandardInputSystem() override { return standardInputSystem; }
 
   std::int32_t Write(Handle handle, const void* data, std::int32_t size) override {
     return WriteDescriptor(static_cast<int>(handle), data, size);
@@ -297,7 +293,7 @@ class PosixPlatform final : public Platform {
     for (int s : {SIGFPE, SIGSEGV, SIGBUS, SIGILL}) sigaction(s, &action, nullptr);
   }
 
-  void GiveBackUnused() override { GiveBackUnusedInput(); }
+  void GiveBackUnused() override { GiveBackStandardInput(); }
 
   [[noreturn]] void ExitProcess(int code) override { _exit(code); }
 };

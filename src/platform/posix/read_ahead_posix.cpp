@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,6 @@
 
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/read_write.h"
-#include "platform/standard_input.h"
 
 namespace prumer {
 
@@ -20,7 +20,7 @@ PosixReadAheadSystem::~PosixReadAheadSystem() {
   }
 }
 
-HandleKind PosixReadAheadSystem::KindOf(Handle handle) {
+HandleKind PosixReadAheadSystem::OpenReadAhead(Handle handle) {
   int fd = static_cast<int>(handle);
   struct stat st;
   if (fstat(fd, &st) != 0) return HandleKind::Unknown;
@@ -29,8 +29,10 @@ HandleKind PosixReadAheadSystem::KindOf(Handle handle) {
     return HandleKind::File;
   }
 #if defined(__linux__)
-  // A pipe in packet mode (made with O_DIRECT) gives a read one packet and
-  // drops what does not fit: only plain reads can do just that.
+  // A pipe in packet mode gives a read one packet and drops what does not
+  // fit: only plain reads can do just that. Its read end seldom shows the
+  // mode (pipe2 puts O_DIRECT on the write end alone); the copies show the
+  // packets (PeekPipe).
   if (S_ISFIFO(st.st_mode) && (fcntl(fd, F_GETFL) & O_DIRECT) == 0 &&
       (copy_[0] >= 0 || pipe2(copy_, O_CLOEXEC | O_NONBLOCK) == 0)) {
     if (takeIntoDevNull_ && discard_ < 0) discard_ = open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -54,18 +56,33 @@ ReadAheadSystem::Peek PosixReadAheadSystem::PeekPipe(Handle handle, void* buffer
   // EAGAIN: a non-blocking pipe that is empty, for a plain read to answer.
   // Anything else (EINVAL, ENOSYS, EPERM from a filter, EBADF): no copies.
   if (n < 0) return {errno == EAGAIN ? Peek::Status::NotNow : Peek::Status::Refused, 0};
-  // The copy is read in two parts, all but its last byte first. A read of
-  // a plain pipe's copy gets all it asks for; one that stops short, or a
-  // last byte that is gone, shows packets, whose ends the copy keeps. The
-  // packets are still in the input: plain reads take over from here.
   auto* bytes = static_cast<unsigned char*>(buffer);
+  auto drain = [&] {
+    while (read(copy_[0], bytes, static_cast<std::size_t>(size)) > 0) {
+    }
+  };
+  // A copy stops at the private pipe's count of buffers: one shorter than a
+  // piece while the pipe holds more (a pipe of many tiny buffers) is not
+  // what a plain read would get now, and a plain read answers instead.
+  if (n < kInputPiece) {
+    int holds = 0;
+    if (ioctl(static_cast<int>(handle), FIONREAD, &holds) == 0 && holds > n) {
+      drain();
+      return {Peek::Status::NotNow, 0};
+    }
+  }
+  // The copy is read in two parts: a piece first, then the rest. A read of
+  // a plain pipe's copy gets all it asks for; a packet that ends inside the
+  // first piece stops that read short, and one longer than it loses its
+  // rest, which stops the second short. The packets are still in the
+  // input: plain reads take over from here. Unseen: a packet of exactly a
+  // piece, then one packet, the rest of the copy (read_ahead.h).
   for (ssize_t got = 0; got < n;) {
-    ssize_t want = got == 0 && n > 1 ? n - 1 : n - got;
+    ssize_t want = got == 0 && n > kInputPiece ? kInputPiece : n - got;
     ssize_t k = read(copy_[0], bytes + got, static_cast<std::size_t>(want));
     if (k < 0 && errno == EINTR) continue;
     if (k != want) {
-      while (read(copy_[0], bytes, static_cast<std::size_t>(size)) > 0) {
-      }
+      drain();
       return {Peek::Status::Refused, 0};
     }
     got += k;
@@ -85,7 +102,7 @@ std::int64_t PosixReadAheadSystem::Offset(Handle handle) {
   return static_cast<std::int64_t>(lseek(static_cast<int>(handle), 0, SEEK_CUR));
 }
 
-std::int32_t PosixReadAheadSystem::Consume(Handle handle, void* handedOut, std::int32_t count) {
+std::int32_t PosixReadAheadSystem::Consume(Handle handle, const unsigned char* handedOut, std::int32_t count) {
 #if defined(__linux__)
   // First a look at the front: bytes other than those handed out show that
   // another reader has taken some, and then nothing is taken.
@@ -142,15 +159,5 @@ std::int32_t PosixReadAheadSystem::Consume(Handle handle, void* handedOut, std::
 void PosixReadAheadSystem::HoldEndings() { HoldEndingSignals(); }
 
 void PosixReadAheadSystem::ReleaseEndings() { ReleaseEndingSignals(); }
-
-namespace {
-
-constinit PosixReadAheadSystem standardInputSystem;
-
-}  // namespace
-
-bool IsStandardInput(Handle handle) { return handle == STDIN_FILENO; }
-
-ReadAheadSystem& StandardInputSystem() { return standardInputSystem; }
 
 }  // namespace prumer

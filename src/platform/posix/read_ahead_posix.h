@@ -10,10 +10,10 @@ namespace prumer {
 
 // A regular file is read in blocks and its position set back at the end; a
 // pipe is copied with tee(2), which leaves its content in place, into a
-// private pipe made when the kind is asked, and what was handed out is
+// private pipe made when the read-ahead opens, and what was handed out is
 // taken with splice(2) into /dev/null, or where that cannot be opened,
-// through the same private pipe. Once the input is read
-// ahead, the ending signals give it back (ending_signals.h).
+// through the same private pipe. Once the input is read ahead, the ending
+// signals give it back (ending_signals.h).
 class PosixReadAheadSystem final : public ReadAheadSystem {
  public:
   constexpr PosixReadAheadSystem() = default;
@@ -24,12 +24,12 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
   PosixReadAheadSystem& operator=(const PosixReadAheadSystem&) = delete;
   ~PosixReadAheadSystem();
 
-  HandleKind KindOf(Handle handle) override;
+  HandleKind OpenReadAhead(Handle handle) override;
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
   std::int64_t Offset(Handle handle) override;
-  std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) override;
+  std::int32_t Consume(Handle handle, const unsigned char* handedOut, std::int32_t count) override;
   void HoldEndings() override;
   void ReleaseEndings() override;
 

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/standard_input.h"
+#include "platform/win32/read_ahead_win32.h"
 #include "platform/win32/read_write.h"
 
 namespace prumer {
@@ -32,6 +33,8 @@ void CopyBaseName(const wchar_t* path, ModuleInfo& info) {
   info.nameLength = n;
 }
 
+constinit Win32ReadAheadSystem standardInputSystem;
+
 class Win32Platform final : public Platform {
  public:
   bool GetStdHandle(StdHandleId which, Handle& handle) override {
@@ -54,14 +57,7 @@ class Win32Platform final : public Platform {
     }
   }
 
-  ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override {
-    if (IsStandardInput(handle)) return ReadStandardInput(handle, buffer, size);
-    return ReadHandle(handle, buffer, size);
-  }
-
-  ReadAhead* ReadAheadOf(Handle handle) override {
-    return IsStandardInput(handle) ? &StandardInputReadAhead(handle) : nullptr;
-  }
+  ReadAheadSystem& StandardInputSystem() override { return standardInputSystem; }
 
   std::int32_t Write(Handle handle, const void* data, std::int32_t size) override {
     return WriteHandle(handle, data, size);
@@ -121,7 +117,7 @@ class Win32Platform final : public Platform {
     ::SetUnhandledExceptionFilter(OnUnhandledException);
   }
 
-  void GiveBackUnused() override { GiveBackUnusedInput(); }
+  void GiveBackUnused() override { GiveBackStandardInput(); }
 
   [[noreturn]] void ExitProcess(int code) override { ::ExitProcess(static_cast<UINT>(code)); }
 };

@@ -4,12 +4,11 @@
 
 #include <cstring>
 
-#include "platform/standard_input.h"
 #include "platform/win32/read_write.h"
 
 namespace prumer {
 
-HandleKind Win32ReadAheadSystem::KindOf(Handle handle) {
+HandleKind Win32ReadAheadSystem::OpenReadAhead(Handle handle) {
   HANDLE h = reinterpret_cast<HANDLE>(handle);
   switch (::GetFileType(h)) {
     case FILE_TYPE_DISK: {
@@ -50,7 +49,7 @@ std::int64_t Win32ReadAheadSystem::Offset(Handle handle) {
   return static_cast<std::int64_t>(position.QuadPart);
 }
 
-std::int32_t Win32ReadAheadSystem::Consume(Handle handle, void* handedOut, std::int32_t count) {
+std::int32_t Win32ReadAheadSystem::Consume(Handle handle, const unsigned char* handedOut, std::int32_t count) {
   // Only what the pipe holds now, and only when its front is what was
   // handed out: bytes that another reader took are not waited for.
   unsigned char front[64];
@@ -65,23 +64,11 @@ std::int32_t Win32ReadAheadSystem::Consume(Handle handle, void* handedOut, std::
   while (taken < want) {
     DWORD n = 0;
     DWORD ask = want - taken < sizeof sink_ ? want - taken : static_cast<DWORD>(sizeof sink_);
-    if (!::ReadFile(h, sink_, ask, &n, nullptr) || n == 0) break;
+    // A message longer than what is asked: the bytes that came are taken.
+    if ((!::ReadFile(h, sink_, ask, &n, nullptr) && ::GetLastError() != ERROR_MORE_DATA) || n == 0) break;
     taken += n;
   }
   return static_cast<std::int32_t>(taken);
 }
-
-namespace {
-
-constinit Win32ReadAheadSystem standardInputSystem;
-
-}  // namespace
-
-bool IsStandardInput(Handle handle) {
-  HANDLE h = ::GetStdHandle(STD_INPUT_HANDLE);
-  return h != nullptr && h != INVALID_HANDLE_VALUE && handle == reinterpret_cast<Handle>(h);
-}
-
-ReadAheadSystem& StandardInputSystem() { return standardInputSystem; }
 
 }  // namespace prumer

@@ -12,17 +12,17 @@ namespace prumer {
 // pipe is looked into with PeekNamedPipe, which leaves its content in place.
 class Win32ReadAheadSystem final : public ReadAheadSystem {
  public:
-  HandleKind KindOf(Handle handle) override;
+  HandleKind OpenReadAhead(Handle handle) override;
   ReadOutcome Read(Handle handle, void* buffer, std::int32_t size) override;
   Peek PeekPipe(Handle handle, void* buffer, std::int32_t size) override;
   void SeekBack(Handle handle, std::int32_t count) override;
   std::int64_t Offset(Handle handle) override;
-  std::int32_t Consume(Handle handle, void* handedOut, std::int32_t count) override;
+  std::int32_t Consume(Handle handle, const unsigned char* handedOut, std::int32_t count) override;
 
  private:
   // What a pipe gives up is read into here: the handed-out bytes
   // themselves may still be lent.
-  unsigned char sink_[kReadAheadBlock] = {};
+  unsigned char sink_[kInputBlock] = {};
 };
 
 }  // namespace prumer
