@@ -161,6 +161,11 @@ for set in typical long; do
       "$pipe_calls"
   done
   echo "(4 system calls per 64 KiB are 64 per MiB)"
+  for name in prumer-x87 prumer-soft from_chars; do
+    if [ -n "${times[$name]:-}" ]; then
+      printf 'pipe / file, %s: %s\n' "$name" "$(echo "${ptimes[$name]} / ${times[$name]}" | bc -l | xargs printf '%.2f')"
+    fi
+  done
   if [ -n "${times[from_chars]:-}" ]; then
     for name in prumer-x87 prumer-soft; do
       printf 'from_chars peer time / %s time: file %s, pipe %s\n' "$name" \

@@ -1,7 +1,9 @@
 #include "platform/posix/ending_signals.h"
 
-#include <pthread.h>
 #include <signal.h>
+
+#include <atomic>
+#include <csignal>
 
 #include "platform/platform.h"
 
@@ -24,9 +26,19 @@ constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTRAP,   SIGABRT,
 
 // The signals given a handler; empty until the input is first read ahead.
 sigset_t endings;
-sigset_t beforeHold;
+
+// The hold is kept by the program, not by the signal mask, so that holding
+// costs no system call: a signal that comes while held is only noted, and
+// taken when the hold is released. Written by the main thread and its
+// handler alone.
+volatile std::sig_atomic_t holding = 0;
+volatile std::sig_atomic_t heldSignal = 0;
 
 void GiveBackAndEnd(int signal) {
+  if (holding != 0) {
+    heldSignal = signal;
+    return;
+  }
   NativePlatform().GiveBackUnused();
   // Blocked while this handler runs, the signal raised again takes its
   // default action as the handler returns.
@@ -65,8 +77,21 @@ void GiveBackOnEndingSignals() {
   }
 }
 
-void HoldEndingSignals() { pthread_sigmask(SIG_BLOCK, &endings, &beforeHold); }
+void HoldEndingSignals() {
+  holding = 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
 
-void ReleaseEndingSignals() { pthread_sigmask(SIG_SETMASK, &beforeHold, nullptr); }
+void ReleaseEndingSignals() {
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  holding = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  // One that came while held: a signal from now on is handled at once, so
+  // this one is handled here, as if it came now.
+  if (int signal = heldSignal; signal != 0) {
+    heldSignal = 0;
+    GiveBackAndEnd(signal);
+  }
+}
 
 }  // namespace prumer

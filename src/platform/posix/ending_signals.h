@@ -8,7 +8,8 @@ namespace prumer {
 // Called when the input turns out to be read ahead; later calls do nothing.
 void GiveBackOnEndingSignals();
 
-// Between the two, an ending signal waits.
+// Between the two, an ending signal waits: it is noted, and taken at the
+// release. Neither makes a system call.
 void HoldEndingSignals();
 void ReleaseEndingSignals();
 
