@@ -79,8 +79,9 @@ class Platform {
   virtual void InstallFaultHandler(FaultCallback callback) = 0;
   // Gives back what standard input read ahead and did not hand out: whoever
   // reads the input next finds it where plain reads of the sizes asked
-  // would have left it. The end of the run, and the POSIX build's ending
-  // signals, call it; reading may go on after it.
+  // would have left it. The end of the run, the POSIX build's ending
+  // signals and the Windows build's console control events call it;
+  // reading may go on after it.
   virtual void GiveBackUnused() = 0;
   // Ends the process at once: what is unused is given back first, by the caller.
   [[noreturn]] virtual void ExitProcess(int code) = 0;

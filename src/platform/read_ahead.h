@@ -21,10 +21,11 @@
 //   the last step (the POSIX build gives the input back on every other
 //   ending signal; the Windows build on Ctrl+C, Ctrl+Break and the console's
 //   closing);
-// - a pipe whose packets (a writer in packet mode) look like one stream in
-//   the first copy: one packet, then a packet of one byte, the first of
-//   them at most 128 bytes long, is handed out as from a plain pipe (every
-//   other copy shows the packets, and plain reads take over);
+// - a pipe in packet mode (its read end seldom shows the mode) whose copy
+//   is exactly two packets, the first of 128 bytes and the second longer:
+//   the second is handed out whole, in pieces, where plain reads take its
+//   first 128 bytes and drop the rest. Every other shape of a copy shows
+//   the packets, and plain reads take over;
 // - another reader of the same pipe, or of the same open file, at the same
 //   time: until the read-ahead notices it, at its next fill or step or at
 //   the end, bytes it has read ahead may reach both readers, and others

@@ -2,10 +2,10 @@
 // against a plain model of the reading rules: skip codes 0 to 32, a token of
 // at most 64 bytes, the rest of the line discarded, nothing after a byte 26;
 // each token's value, to the bit, from the exact reference.
-// The same reading lent in place from a read-ahead. And the read-ahead
-// under the stream, over the same bytes as a file or a pipe that the seed
-// shapes, against plain reads, by copies or in place: the same answer to
-// every request and the same position at the end, wherever the reading
+// The same reading from a read-ahead of a file or a pipe. And the
+// read-ahead under the stream, over the same bytes as a file or a pipe
+// that the seed shapes, against plain reads of 128 bytes: the same answer
+// to every request and the same position at the end, wherever the reading
 // stops.
 #include <cstddef>
 #include <cstdint>
@@ -124,16 +124,11 @@ void CheckReadAhead(const std::string& bytes, std::uint32_t seed) {
     for (std::size_t n = dice.Below(size + 1); n < size; n += step) script.reachable.push_back(n);
     script.reachable.push_back(size);
   }
-  bool uniform = dice.Coin();
-  std::int32_t block = static_cast<std::int32_t>(uniform ? 128 + dice.Below(600) : 1 + dice.Below(700));
-  std::vector<std::int32_t> sizes(1 + dice.Below(2 * size + 4), 128);
-  if (!uniform) {
-    for (std::int32_t& n : sizes) n = static_cast<std::int32_t>(1 + dice.Below(static_cast<std::uint32_t>(block)));
-  }
+  script.blockSize = static_cast<std::int32_t>(128 + dice.Below(600));
+  std::size_t requests = 1 + dice.Below(2 * size + 4);
   if (script.pipe) {
-    // A copy may stop short, though never below one request: the pipe it
-    // goes into holds a page at least.
-    if (dice.Coin()) script.peekCapacity = uniform ? 128 + static_cast<std::int32_t>(dice.Below(1000)) : block;
+    // A copy may stop short, below a piece too: then a plain read answers.
+    if (dice.Coin()) script.peekCapacity = 1 + static_cast<std::int32_t>(dice.Below(1000));
     for (std::uint32_t k = dice.Below(4); k > 0; --k) script.peekNotNow.insert(static_cast<int>(dice.Below(12)));
     if (dice.Below(4) == 0) script.peekRefusedFrom = static_cast<int>(dice.Below(12));
   } else {
@@ -143,7 +138,7 @@ void CheckReadAhead(const std::string& bytes, std::uint32_t seed) {
       script.bytesBeforeErrorDelivered = dice.Coin();
     }
   }
-  Comparison c = CompareWithPlainReads(script, sizes, block, dice.Coin());
+  Comparison c = CompareWithPlainReads(script, requests);
   if (c.readAhead != c.plain || c.readAheadPosition != c.plainPosition) __builtin_trap();
   if (!c.keptIntact || !c.endMarked) __builtin_trap();
 }

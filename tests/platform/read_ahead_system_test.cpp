@@ -378,5 +378,42 @@ TEST(ReadAheadOnThisSystem, PacketShapesLeaveWhatPlainReadsLeave) {
 }
 #endif
 
+#if defined(__linux__)
+// A pipe of many tiny buffers (spliced in a few bytes at a time into a pipe
+// made large): a copy stops at the private pipe's count of buffers, far
+// below a piece, while a plain read crosses buffers and gets 128 bytes. The
+// read-ahead answers as plain reads, and leaves the same bytes.
+TEST(ReadAheadOnThisSystem, PipeOfTinyBuffersIsAnsweredAsPlainReadsAnswer) {
+  const std::string content = PseudoRandomBytes(600, 11);  // 200 buffers: the large pipe holds 256
+  int ahead[2], plain[2], feed[2];
+  ASSERT_EQ(pipe(ahead), 0);
+  ASSERT_EQ(pipe(plain), 0);
+  ASSERT_EQ(pipe(feed), 0);
+  if (fcntl(ahead[1], F_SETPIPE_SZ, 1 << 20) < 0 || fcntl(plain[1], F_SETPIPE_SZ, 1 << 20) < 0) {
+    GTEST_SKIP() << "pipes cannot be made large here";
+  }
+  for (int* to : {ahead, plain}) {
+    for (std::size_t at = 0; at < content.size(); at += 3) {
+      ASSERT_EQ(::write(feed[1], content.data() + at, 3), 3);
+      ASSERT_EQ(splice(feed[0], nullptr, to[1], nullptr, 3, 0), 3);
+    }
+  }
+  NativeSystem system;
+  auto reader = std::make_unique<PieceReader>(system, ahead[0]);
+  char buffer[128];
+  for (int i = 0; i < 4; ++i) {
+    testing::Answer a = reader->Request();
+    ssize_t n = ::read(plain[0], buffer, sizeof buffer);
+    ASSERT_EQ(a.count, n) << "request " << i;
+    EXPECT_TRUE(a.bytes == std::string(buffer, static_cast<std::size_t>(n))) << "request " << i;
+  }
+  reader->readAhead().GiveBack();
+  for (int fd : {ahead[1], plain[1], feed[0], feed[1]}) Close(fd);
+  EXPECT_TRUE(ReadRest(ahead[0]) == ReadRest(plain[0]));
+  Close(ahead[0]);
+  Close(plain[0]);
+}
+#endif
+
 }  // namespace
 }  // namespace prumer

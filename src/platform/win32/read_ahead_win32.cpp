@@ -4,12 +4,14 @@
 
 #include <cstring>
 
+#include "platform/win32/control_events.h"
 #include "platform/win32/read_write.h"
 
 namespace prumer {
 
-HandleKind Win32ReadAheadSystem::OpenReadAhead(Handle handle) {
-  HANDLE h = reinterpret_cast<HANDLE>(handle);
+namespace {
+
+HandleKind KindToReadAhead(HANDLE h) {
   switch (::GetFileType(h)) {
     case FILE_TYPE_DISK: {
       LARGE_INTEGER zero{}, position;
@@ -19,6 +21,18 @@ HandleKind Win32ReadAheadSystem::OpenReadAhead(Handle handle) {
     default: return HandleKind::Other;
   }
 }
+
+}  // namespace
+
+HandleKind Win32ReadAheadSystem::OpenReadAhead(Handle handle) {
+  HandleKind kind = KindToReadAhead(reinterpret_cast<HANDLE>(handle));
+  if (kind == HandleKind::File || kind == HandleKind::Pipe) GiveBackOnControlEvents();
+  return kind;
+}
+
+void Win32ReadAheadSystem::HoldEndings() { HoldControlEvents(); }
+
+void Win32ReadAheadSystem::ReleaseEndings() { ReleaseControlEvents(); }
 
 ReadOutcome Win32ReadAheadSystem::Read(Handle handle, void* buffer, std::int32_t size) {
   return ReadHandle(handle, buffer, size);

@@ -10,6 +10,8 @@ namespace prumer {
 
 // A disk file is read in blocks and its file pointer set back at the end; a
 // pipe is looked into with PeekNamedPipe, which leaves its content in place.
+// Once the input is read ahead, the console's control events give it back
+// (control_events.h).
 class Win32ReadAheadSystem final : public ReadAheadSystem {
  public:
   HandleKind OpenReadAhead(Handle handle) override;
@@ -18,6 +20,8 @@ class Win32ReadAheadSystem final : public ReadAheadSystem {
   void SeekBack(Handle handle, std::int32_t count) override;
   std::int64_t Offset(Handle handle) override;
   std::int32_t Consume(Handle handle, const unsigned char* handedOut, std::int32_t count) override;
+  void HoldEndings() override;
+  void ReleaseEndings() override;
 
  private:
   // What a pipe gives up is read into here: the handed-out bytes
