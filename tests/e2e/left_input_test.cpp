@@ -127,8 +127,9 @@ LeftCase Make(Ending ending, const Handing& handing, const Size& size) {
 std::vector<LeftCase> Cases() {
   const Handing handings[] = {{"File", In::File, 0}, {"FilePartRead", In::File, 1000}, {"Pipe", In::Pipe, 0}};
   // Short: the run ends within the first block a read-ahead would take;
+  // past a step: inside it, once a pipe's first 32 KiB have left the pipe;
   // long: beyond it.
-  const Size sizes[] = {{"Short", 40}, {"Long", 12000}};
+  const Size sizes[] = {{"Short", 40}, {"PastAStep", 6500}, {"Long", 12000}};
   std::vector<LeftCase> cases;
   for (const Size& size : sizes) {
     for (const Handing& handing : handings) {
