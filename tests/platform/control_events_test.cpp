@@ -42,6 +42,7 @@ struct Reader {
   InputCursor* cursor;
   std::atomic<std::size_t> handedOut{0};  // bytes, counted once each piece is handed out
   std::atomic<bool> stop{false};
+  std::atomic<int> work{0};  // each piece is worked on a while, as a parse would
 };
 
 DWORD WINAPI ReadPieces(void* argument) {
@@ -55,6 +56,7 @@ DWORD WINAPI ReadPieces(void* argument) {
     }
     r->cursor->pos = r->cursor->handedOut;
     r->handedOut += static_cast<std::size_t>(count);
+    for (int i = 0; i < 2000; ++i) r->work.fetch_add(1, std::memory_order_relaxed);
   }
   return 0;
 }
