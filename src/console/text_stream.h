@@ -1,4 +1,6 @@
-// The console text streams: 128-byte buffers bound to the standard handles on first use.
+// The console text streams, bound to the standard handles on first use:
+// standard input over its own storage, which the read-ahead fills, and the
+// output streams with their 128-byte buffers.
 #pragma once
 
 #include <cstdint>

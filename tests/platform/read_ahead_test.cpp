@@ -170,7 +170,7 @@ TEST_P(ReadAheadTest, AnswersAndLeavesTheInputAsPlainReads) {
 struct Ended {};
 
 // A signal that gives back the input and ends the process may arrive at any
-// moment of any request, a refill's included: the input is then left as
+// moment of any request, a fill's included: the input is then left as
 // plain reads leave it just before that request or just after it.
 TEST_P(ReadAheadTest, ASignalAtAnyMomentLeavesTheInputAsPlainReads) {
   const Case& c = GetParam();

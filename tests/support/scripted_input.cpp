@@ -61,7 +61,7 @@ void ScriptedInput::ReleaseEndings() {
 
 HandleKind ScriptedInput::OpenReadAhead(Handle) {
   Moment();
-  HandleKind kind = DoKindOf();
+  HandleKind kind = DoOpenReadAhead();
   Moment();
   return kind;
 }
@@ -100,7 +100,7 @@ std::int32_t ScriptedInput::Consume(Handle, const unsigned char* handedOut, std:
   return static_cast<std::int32_t>(n);
 }
 
-HandleKind ScriptedInput::DoKindOf() {
+HandleKind ScriptedInput::DoOpenReadAhead() {
   calls += 2;  // the kind, and the position or the pipe for copies
   if (script_.kind) return *script_.kind;
   return script_.pipe ? HandleKind::Pipe : HandleKind::File;

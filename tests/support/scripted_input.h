@@ -117,7 +117,7 @@ class ScriptedInput final : public ReadAheadSystem {
 
  private:
   void Moment();
-  HandleKind DoKindOf();
+  HandleKind DoOpenReadAhead();
   ReadOutcome DoRead(void* buffer, std::int32_t size);
   ReadOutcome ReadStep(void* buffer, std::int32_t size);
   Peek DoPeekPipe(void* buffer, std::int32_t size);

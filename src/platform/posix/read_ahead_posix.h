@@ -38,7 +38,7 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
   bool takeIntoDevNull_ = true;
   int discard_ = -1;  // /dev/null, for the bytes taken from a pipe
   // Where they are read back to without /dev/null: the handed-out bytes
-  // themselves may still be lent.
+  // themselves are still in the reader's hands.
   static constexpr std::int32_t kSink = 16384;
   unsigned char sink_[kSink] = {};
 };

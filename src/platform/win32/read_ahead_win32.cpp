@@ -72,7 +72,7 @@ std::int32_t Win32ReadAheadSystem::Consume(Handle handle, const unsigned char* h
   DWORD look = count < 64 ? static_cast<DWORD>(count) : 64;
   if (!::PeekNamedPipe(h, front, look, &looked, &available, nullptr)) return 0;
   if (looked == 0 || std::memcmp(front, handedOut, looked) != 0) return 0;
-  // Read into a sink of their own: the handed-out bytes may still be lent.
+  // Read into a sink of their own: the handed-out bytes are still the reader's.
   DWORD want = available < static_cast<DWORD>(count) ? available : static_cast<DWORD>(count);
   DWORD taken = 0;
   while (taken < want) {

@@ -25,7 +25,7 @@ class Win32ReadAheadSystem final : public ReadAheadSystem {
 
  private:
   // What a pipe gives up is read into here: the handed-out bytes
-  // themselves may still be lent.
+  // themselves are still in the reader's hands.
   unsigned char sink_[kInputBlock] = {};
 };
 
