@@ -31,9 +31,6 @@ struct DigitRun {
   int pointAt;
 };
 
-// The same, for a run of at most eight bytes.
-using DigitTail = DigitRun;
-
 namespace digit_run {
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
@@ -158,6 +155,24 @@ inline DigitRun ScanDigitRunWords(const unsigned char* p) {
   int inB = s.digits - inA;
   std::uint64_t value = ValueOfDigits(a, inA) * kPowersOfTen[inB] + ValueOfDigits(b, inB);
   return {value, s.length, s.digits, s.pointAt};
+}
+
+// The run's part after a first run of sixteen bytes: digits 17 and on of a
+// long mantissa, and its point where the first run had none. Looks at
+// p[0..7] only (readable wherever the first run took all sixteen, the 0
+// after the input lying beyond them) and takes at most eight bytes, with a
+// point only where pointAllowed; the fields mean what ScanDigitRun's do.
+inline DigitRun ScanDigitTail(const unsigned char* p, bool pointAllowed) {
+  using namespace digit_run;
+  WordMarks w = MarkWord(LoadWord(p));
+  std::uint32_t points = pointAllowed ? GatherTopBits(w.points) : 0;
+  RunShape s = ShapeOfRun(~GatherTopBits(w.nonDigits) & 0xFF, points);
+  std::uint64_t a = w.values;
+  if (s.pointAt >= 0) {
+    std::uint64_t keep = (std::uint64_t{1} << (8 * s.pointAt)) - 1;
+    a = (a & keep) | ((a >> 8) & ~keep);
+  }
+  return {ValueOfDigits(a, s.digits), s.length, s.digits, s.pointAt};
 }
 
 #if defined(PRUMER_DIGIT_RUN_SSE2) || defined(PRUMER_DIGIT_RUN_NEON)

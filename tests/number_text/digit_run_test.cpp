@@ -22,14 +22,14 @@ namespace prumer::detail {
 namespace {
 
 
-DigitRun ReadByteByByte(const unsigned char* p) {
+DigitRun ReadByteByByte(const unsigned char* p, int size = 16, bool pointAllowed = true) {
   DigitRun r{0, 0, 0, -1};
-  for (; r.length < 16; ++r.length) {
+  for (; r.length < size; ++r.length) {
     unsigned char c = p[r.length];
     if (c >= '0' && c <= '9') {
       r.value = r.value * 10 + static_cast<unsigned>(c - '0');
       ++r.digits;
-    } else if (c == '.' && r.pointAt < 0) {
+    } else if (c == '.' && pointAllowed && r.pointAt < 0) {
       r.pointAt = r.length;
     } else {
       break;
@@ -64,9 +64,7 @@ std::vector<Variant> VariantsOfThisBuild() {
 }
 
 // Every field, or none: the grammar uses all four.
-::testing::AssertionResult SameAsByteByByte(Scan scan, const unsigned char* p) {
-  DigitRun want = ReadByteByByte(p);
-  DigitRun got = scan(p);
+::testing::AssertionResult Same(const DigitRun& got, const DigitRun& want, const unsigned char* p) {
   if (got.value == want.value && got.length == want.length && got.digits == want.digits &&
       got.pointAt == want.pointAt) {
     return ::testing::AssertionSuccess();
@@ -75,6 +73,10 @@ std::vector<Variant> VariantsOfThisBuild() {
                                        << got.length << " digits " << got.digits << " pointAt " << got.pointAt
                                        << ", want " << want.value << ' ' << want.length << ' ' << want.digits
                                        << ' ' << want.pointAt;
+}
+
+::testing::AssertionResult SameAsByteByByte(Scan scan, const unsigned char* p) {
+  return Same(scan(p), ReadByteByByte(p), p);
 }
 
 class DigitRunTest : public ::testing::TestWithParam<Variant> {};
@@ -157,6 +159,31 @@ TEST_P(DigitRunTest, ReadsNoByteOutsideTheSixteen) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, DigitRunTest, ::testing::ValuesIn(VariantsOfThisBuild()),
                          [](const ::testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
+
+// The tail after a first run of sixteen: every place of the point and of
+// the stop within eight bytes, with the point allowed or not.
+TEST(DigitTailTest, MatchesByteByByteForEveryPointAndStop) {
+  std::mt19937_64 rng(20);
+  for (bool pointAllowed : {true, false}) {
+    for (int point = -1; point < 8; ++point) {
+      for (int stop = 0; stop <= 8; ++stop) {
+        for (unsigned char stopByte : kStops) {
+          for (int round = 0; round < 4; ++round) {
+            unsigned char b[16] = {};
+            for (unsigned char& c : b) c = static_cast<unsigned char>(round == 0 ? '9' : '0' + rng() % 10);
+            if (point >= 0) b[point] = '.';
+            if (stop < 8) {
+              b[stop] = stopByte;
+              for (int i = stop + 1; i < 16; ++i) b[i] = static_cast<unsigned char>(rng());
+            }
+            ASSERT_TRUE(Same(ScanDigitTail(b, pointAllowed), ReadByteByByte(b, 8, pointAllowed), b))
+                << (pointAllowed ? "point allowed" : "no point allowed");
+          }
+        }
+      }
+    }
+  }
+}
 
 // The division that the variants without a shuffle use: each entry times
 // its power of five is 1 modulo 2^64.
