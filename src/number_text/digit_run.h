@@ -61,14 +61,14 @@ struct RunShape {
   int length;
   int digits;
   int pointAt;
+  int firstPoint;  // the first point among the sixteen, taken or not; 16 for none
 };
 inline RunShape ShapeOfRun(std::uint32_t digitBits, std::uint32_t pointBits) {
-  std::uint32_t firstPoint = pointBits & (0u - pointBits);
-  std::uint32_t stops = ~(digitBits | firstPoint) | 0x10000;
+  int firstPoint = std::countr_zero(pointBits | 0x10000);
+  std::uint32_t stops = ~(digitBits | std::uint32_t{1} << firstPoint) | 0x10000;
   int length = std::countr_zero(stops);
-  bool pointTaken = (firstPoint & ((std::uint32_t{1} << length) - 1)) != 0;
-  int pointAt = pointTaken ? std::countr_zero(firstPoint) : -1;
-  return {length, length - static_cast<int>(pointTaken), pointAt};
+  bool pointTaken = firstPoint < length;
+  return {length, length - static_cast<int>(pointTaken), pointTaken ? firstPoint : -1, firstPoint};
 }
 
 // Exact division of m * 10^k by 10^k: the shift takes 2^k out, and the
@@ -111,6 +111,9 @@ inline std::uint64_t ValueOfDigits(std::uint64_t values, int count) {
   return MergeDigitLanes((values << half) << half);
 }
 
+// The low n bytes (0 to 8) all ones; two shifts, so that none is by 64.
+inline std::uint64_t LowBytes(int n) { return ~((~std::uint64_t{0} << (4 * n)) << (4 * n)); }
+
 // Per byte of w, the top bit set where the byte is no digit, and where the
 // byte is the point. Exact in every byte: the low seven bits are added
 // apart from the top one, so no sum carries into the next byte.
@@ -129,28 +132,20 @@ inline WordMarks MarkWord(std::uint64_t w) {
   return {values, aboveNine, nonZero ^ kTop};
 }
 
-}  // namespace digit_run
-
 // The variant for processors without a vector unit: two eight-byte words.
 // Reads p[0..15] and nothing else.
 inline DigitRun ScanDigitRunWords(const unsigned char* p) {
-  using namespace digit_run;
   WordMarks lo = MarkWord(LoadWord(p));
   WordMarks hi = MarkWord(LoadWord(p + 8));
   RunShape s = ShapeOfRun(~(GatherTopBits(lo.nonDigits) | GatherTopBits(hi.nonDigits) << 8),
                           GatherTopBits(lo.points) | GatherTopBits(hi.points) << 8);
-  std::uint64_t a = lo.values;
-  std::uint64_t b = hi.values;
-  if (s.pointAt >= 0) {  // the bytes after the point move down by one
-    if (s.pointAt < 8) {
-      std::uint64_t keep = (std::uint64_t{1} << (8 * s.pointAt)) - 1;
-      a = (a & keep) | (((a >> 8) | (b << 56)) & ~keep);
-      b >>= 8;
-    } else {
-      std::uint64_t keep = (std::uint64_t{1} << (8 * (s.pointAt - 8))) - 1;
-      b = (b & keep) | ((b >> 8) & ~keep);
-    }
-  }
+  // The bytes after the point move down by one; a point not taken lies at
+  // or past the run's end, where what moves does not count.
+  int point = s.firstPoint;
+  std::uint64_t keepA = LowBytes(point < 8 ? point : 8);
+  std::uint64_t keepB = LowBytes(point > 8 ? point - 8 : 0);
+  std::uint64_t a = (lo.values & keepA) | (((lo.values >> 8) | (hi.values << 56)) & ~keepA);
+  std::uint64_t b = (hi.values & keepB) | ((hi.values >> 8) & ~keepB);
   int inA = s.digits < 8 ? s.digits : 8;
   int inB = s.digits - inA;
   std::uint64_t value = ValueOfDigits(a, inA) * kPowersOfTen[inB] + ValueOfDigits(b, inB);
@@ -163,22 +158,16 @@ inline DigitRun ScanDigitRunWords(const unsigned char* p) {
 // after the input lying beyond them) and takes at most eight bytes, with a
 // point only where pointAllowed; the fields mean what ScanDigitRun's do.
 inline DigitRun ScanDigitTail(const unsigned char* p, bool pointAllowed) {
-  using namespace digit_run;
   WordMarks w = MarkWord(LoadWord(p));
   std::uint32_t points = pointAllowed ? GatherTopBits(w.points) : 0;
   RunShape s = ShapeOfRun(~GatherTopBits(w.nonDigits) & 0xFF, points);
-  std::uint64_t a = w.values;
-  if (s.pointAt >= 0) {
-    std::uint64_t keep = (std::uint64_t{1} << (8 * s.pointAt)) - 1;
-    a = (a & keep) | ((a >> 8) & ~keep);
-  }
+  std::uint64_t keep = LowBytes(s.firstPoint < 8 ? s.firstPoint : 8);
+  std::uint64_t a = (w.values & keep) | ((w.values >> 8) & ~keep);
   return {ValueOfDigits(a, s.digits), s.length, s.digits, s.pointAt};
 }
 
 #if defined(PRUMER_DIGIT_RUN_SSE2) || defined(PRUMER_DIGIT_RUN_NEON)
 #define PRUMER_DIGIT_RUN_VECTOR 1
-
-namespace digit_run {
 
 // Sixteen zero bytes, then sixteen of all ones: the sixteen from 16 - t on
 // have all ones in lanes t and above (t from 0 to 16).
@@ -193,10 +182,12 @@ alignas(32) inline constexpr unsigned char kAlignRight[32] = {
     0,    1,    2,    3,    4,    5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15};
 
 // The lane from which a shuffle that aligns the digits right must read one
-// byte further on, past the point; 16 when no point was taken.
-inline int LaneAfterPoint(const RunShape& s) { return s.pointAt >= 0 ? s.pointAt + 16 - s.digits : 16; }
-
-}  // namespace digit_run
+// byte further on, past the point; 16 (none) when no point was taken, the
+// first point then lying at or past the run's end.
+inline int LaneAfterPoint(const RunShape& s) {
+  int lane = s.firstPoint + 16 - s.digits;
+  return lane < 16 ? lane : 16;
+}
 
 #if defined(PRUMER_DIGIT_RUN_SSE2)
 
@@ -205,7 +196,6 @@ inline int LaneAfterPoint(const RunShape& s) { return s.pointAt >= 0 ? s.pointAt
 // 10^(16 - digits) puts them in place. With SSSE3 (a build for such a
 // target) one shuffle does both, and the first merge is one instruction.
 inline DigitRun ScanDigitRunVector(const unsigned char* p) {
-  using namespace digit_run;
   __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
   __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
@@ -220,7 +210,7 @@ inline DigitRun ScanDigitRunVector(const unsigned char* p) {
   __m128i digits = _mm_shuffle_epi8(values, order);
   __m128i pairs = _mm_maddubs_epi16(digits, _mm_set1_epi16(1 << 8 | 10));
 #else
-  __m128i afterPoint = lanes(kLanesFrom, 16 - (s.pointAt >= 0 ? s.pointAt : 16));
+  __m128i afterPoint = lanes(kLanesFrom, 16 - s.firstPoint);  // past the run's end where not taken
   __m128i digits = _mm_or_si128(_mm_andnot_si128(afterPoint, values),
                                 _mm_and_si128(afterPoint, _mm_srli_si128(values, 1)));
   digits = _mm_andnot_si128(lanes(kLanesFrom, 16 - s.digits), digits);
@@ -248,7 +238,6 @@ inline DigitRun ScanDigitRunVector(const unsigned char* p) {
 #else  // NEON
 
 inline DigitRun ScanDigitRunVector(const unsigned char* p) {
-  using namespace digit_run;
   uint8x16_t bytes = vld1q_u8(p);
   uint8x16_t values = vsubq_u8(bytes, vdupq_n_u8('0'));
   // No byte mask to a register here: each lane keeps its own bit of a
@@ -285,5 +274,15 @@ inline DigitRun ScanDigitRun(const unsigned char* p) {
   return ScanDigitRunWords(p);
 #endif
 }
+
+}  // namespace digit_run
+
+// The helpers keep to their own namespace, beside the grammar's word scans.
+using digit_run::ScanDigitRun;
+using digit_run::ScanDigitRunWords;
+using digit_run::ScanDigitTail;
+#if defined(PRUMER_DIGIT_RUN_VECTOR)
+using digit_run::ScanDigitRunVector;
+#endif
 
 }  // namespace prumer::detail
