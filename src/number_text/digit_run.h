@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// PRUMER_DIGIT_RUN_NO_VECTOR, defined for a build, takes the words on any
+// processor: so a vector build can run its tests on both variants.
+#if defined(PRUMER_DIGIT_RUN_NO_VECTOR)
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #define PRUMER_DIGIT_RUN_SSE2 1
 #if defined(__SSSE3__)
