@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <cstring>
 
-// PRUMER_DIGIT_RUN_NO_VECTOR, defined for a build, takes the words on any
-// processor: so a vector build can run its tests on both variants.
+// The variant is the compile-time target's: x86-64's baseline SSE2, SSSE3
+// where the build targets it, NEON on aarch64, else the words. A check at
+// start-up would need a call through a pointer, which the grammar's inlined
+// fast start cannot take in; SSE2 costs only 11 instructions more than
+// SSSE3. PRUMER_DIGIT_RUN_NO_VECTOR, defined for a build, takes the words on
+// any processor: so a vector build can run its tests on both variants.
 #if defined(PRUMER_DIGIT_RUN_NO_VECTOR)
 #elif defined(__SSE2__)
 #include <emmintrin.h>
@@ -38,6 +42,7 @@ namespace digit_run {
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
 
+// 10^0 to 10^16 (checked by digit_run_test.cpp).
 constexpr std::uint64_t kPowersOfTen[17] = {
     1,           10,           100,           1000,           10000,           100000,
     1000000,     10000000,     100000000,     1000000000,     10000000000,     100000000000,
