@@ -162,16 +162,23 @@ inline DigitRun ScanDigitRunWords(const unsigned char* p) {
 
 // The run's part after a first run of sixteen bytes: digits 17 and on of a
 // long mantissa, and its point where the first run had none. Looks at
-// p[0..7] only (readable wherever the first run took all sixteen, the 0
+// p[0..8] only (readable wherever the first run took all sixteen, the 0
 // after the input lying beyond them) and takes at most eight bytes, with a
 // point only where pointAllowed; the fields mean what ScanDigitRun's do.
 inline DigitRun ScanDigitTail(const unsigned char* p, bool pointAllowed) {
-  WordMarks w = MarkWord(LoadWord(p));
-  std::uint32_t points = pointAllowed ? GatherTopBits(w.points) : 0;
-  RunShape s = ShapeOfRun(~GatherTopBits(w.nonDigits) & 0xFF, points);
-  std::uint64_t keep = LowBytes(s.firstPoint < 8 ? s.firstPoint : 8);
-  std::uint64_t a = (w.values & keep) | ((w.values >> 8) & ~keep);
-  return {ValueOfDigits(a, s.digits), s.length, s.digits, s.pointAt};
+  // The top bit of each byte that is no digit. A sum that carries into the
+  // next byte comes only from a byte of 0x8A or more after the '0' is taken
+  // out: the first mark is right, and so is the second after a point
+  // ('.' becomes 0x1E, which carries nothing).
+  std::uint64_t values = LoadWord(p) ^ (kEachByte * '0');
+  std::uint64_t marks = ((values + kEachByte * (0x80 - 10)) | values) & (kEachByte * 0x80);
+  int first = std::countr_zero(marks) >> 3;  // 8 when all are digits
+  bool point = pointAllowed && p[first] == '.';
+  int length = point ? std::countr_zero(marks & (marks - 1)) >> 3 : first;
+  std::uint64_t keep = LowBytes(point ? first : 8);  // the bytes after the point move down by one
+  std::uint64_t digits = (values & keep) | ((values >> 8) & ~keep);
+  int count = length - static_cast<int>(point);
+  return {ValueOfDigits(digits, count), length, count, point ? first : -1};
 }
 
 #if defined(PRUMER_DIGIT_RUN_SSE2) || defined(PRUMER_DIGIT_RUN_NEON)
