@@ -27,10 +27,11 @@ inline Extended Zero(bool sign) { return Pack(sign, 0, 0); }
 inline Extended DefaultNaN() { return Pack(true, kExtendedMaxExp, 0xC000000000000000ULL); }
 inline Extended Negate(Extended a) { return {a.sig, static_cast<std::uint16_t>(a.signExp ^ 0x8000)}; }
 
+// Zero keeps exponent field 0; the shift is masked, as the count of 64
+// that zero has would be no shift.
 inline Extended FromUint64(std::uint64_t v) {
-  if (v == 0) return Zero(false);
   int shift = std::countl_zero(v);
-  return Pack(false, kExtendedBias + 63 - shift, v << shift);
+  return Pack(false, v != 0 ? kExtendedBias + 63 - shift : 0, v << (shift & 63));
 }
 
 // Finite, not zero, and with the integer bit set: the operands the usual
@@ -38,6 +39,13 @@ inline Extended FromUint64(std::uint64_t v) {
 inline bool IsNormal(Extended a) {
   int e = ExponentField(a);
   return e != 0 && e != kExtendedMaxExp && (a.sig & kIntegerBit) != 0;
+}
+
+// IsNormal(a) && IsNormal(b), with one branch: exponent fields 1 to 0x7FFE
+// are those below 0x7FFE once 1 is taken off, unsigned.
+inline bool BothNormal(Extended a, Extended b) {
+  unsigned ea = static_cast<unsigned>(ExponentField(a)) - 1, eb = static_cast<unsigned>(ExponentField(b)) - 1;
+  return ((ea < kExtendedMaxExp - 1) & (eb < kExtendedMaxExp - 1) & ((a.sig & b.sig) >> 63)) != 0;
 }
 
 // The ends of RoundPackExtended's range: denormals and zero below, a carry
@@ -51,14 +59,12 @@ Extended RoundPackExtendedAtTheEnds(bool sign, int exp, std::uint64_t sig, std::
 inline Extended RoundPackExtended(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
   if (exp < 2 || exp > kExtendedMaxExp - 2) [[unlikely]]
     return RoundPackExtendedAtTheEnds(sign, exp, sig, extra);
-  if (RoundsUp(sig, extra)) {
-    ++sig;
-    if (sig == 0) {  // carried out of the significand: 2^64 = 1.0 at the next exponent
-      sig = kIntegerBit;
-      ++exp;
-    }
-  }
-  return Pack(sign, exp, sig);
+  // Whether it rounds up is random to a branch predictor: added, not tested.
+  // A carry out of the significand leaves 0 (sig's top bit was set): 2^64
+  // is 1.0 at the next exponent.
+  std::uint64_t rounded = sig + RoundsUp(sig, extra);
+  std::uint64_t carried = rounded == 0;
+  return Pack(sign, exp + static_cast<int>(carried), rounded | (carried << 63));
 }
 
 // The double rounding rule lives here: 53 bits, gradual underflow, and the
