@@ -30,7 +30,7 @@ constexpr int kRounds = 40'000'000;
 constexpr int kRounds = 1'000'000;
 #endif
 
-TEST(WideMath, PortableHalvesAgreeWithTheFastOnes) {
+TEST(WideMath, PortablePiecesAgreeWithTheFastOnes) {
   std::mt19937_64 rng(7);
   for (int i = 0; i < 200000; ++i) {
     std::uint64_t a = rng(), b = rng() | (i % 2 == 0 ? 0 : std::uint64_t{1} << 63);
@@ -41,6 +41,14 @@ TEST(WideMath, PortableHalvesAgreeWithTheFastOnes) {
     soft::QuotientRemainder q1 = soft::Div128By64(hi, a, d), q2 = soft::Div128By64Portable(hi, a, d);
     ASSERT_EQ(q1.quotient, q2.quotient);
     ASSERT_EQ(q1.remainder, q2.remainder);
+    // Every count, the ends of the 64-bit halves and past 128 included, on
+    // bits that sit right at and beside each count's edge.
+    int count = i % 200;
+    std::uint64_t sig = a & (~std::uint64_t{0} << (rng() % 64));
+    std::uint64_t extra = i % 3 == 0 ? 0 : (rng() >> (rng() % 64)) << (rng() % 64);
+    soft::U128 j1 = soft::ShiftRightJam(sig, extra, count), j2 = soft::ShiftRightJamPortable(sig, extra, count);
+    ASSERT_EQ(j1.hi, j2.hi) << count;
+    ASSERT_EQ(j1.lo, j2.lo) << count;
   }
 }
 

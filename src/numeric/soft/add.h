@@ -2,6 +2,7 @@
 // sign, both normal (add.cpp has every other pair).
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -44,12 +45,12 @@ inline Extended Add(Extended a, Extended b) {
 // and to double at once.
 inline DoubleStore AddNormalDoubles(bool sign, std::uint64_t larger, std::uint64_t smaller) {
   int largerExp = static_cast<int>(larger >> 52);
-  int shift = largerExp - static_cast<int>(smaller >> 52);
-  // The smaller is then below one unit in the last of the extended's 64
-  // bits: that rounding adds at most that unit, far below half of the
-  // double's last unit, so the larger comes back unchanged.
-  if (shift >= 64) [[unlikely]]
-    return {std::bit_cast<double>((static_cast<std::uint64_t>(sign) << 63) | larger), false};
+  // From a shift of 63 on, the smaller adds at most 2 units in the last of
+  // the extended's 64 bits, whose lowest 11 hold nothing of the larger and
+  // are dropped by the store: the larger comes back unchanged. So every
+  // larger shift is taken as 63, with no branch, which sums of values of any
+  // size would make a guess.
+  int shift = std::min(largerExp - static_cast<int>(smaller >> 52), 63);
   std::uint64_t sigLarger = (larger << 11) | kIntegerBit;
   std::uint64_t sigSmaller = (smaller << 11) | kIntegerBit;
   std::uint64_t sum = sigLarger + (sigSmaller >> shift);
