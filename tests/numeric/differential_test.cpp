@@ -49,6 +49,9 @@ TEST(WideMath, PortablePiecesAgreeWithTheFastOnes) {
     soft::U128 j1 = soft::ShiftRightJam(sig, extra, count), j2 = soft::ShiftRightJamPortable(sig, extra, count);
     ASSERT_EQ(j1.hi, j2.hi) << count;
     ASSERT_EQ(j1.lo, j2.lo) << count;
+    soft::U128 k1 = soft::ShiftRightJam(sig, count), k2 = soft::ShiftRightJamPortable(sig, 0, count);
+    ASSERT_EQ(k1.hi, k2.hi) << count;
+    ASSERT_EQ(k1.lo, k2.lo) << count;
   }
 }
 

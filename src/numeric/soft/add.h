@@ -19,7 +19,7 @@ inline Extended AddMagnitudes(bool sign, int expA, std::uint64_t sigA, int expB,
     std::swap(expA, expB);
     std::swap(sigA, sigB);
   }
-  U128 bAligned = ShiftRightJam(sigB, 0, expA - expB);
+  U128 bAligned = ShiftRightJam(sigB, expA - expB);
   std::uint64_t sum = sigA + bAligned.hi;
   std::uint64_t extra = bAligned.lo;
   int exp = expA;
@@ -35,7 +35,7 @@ inline Extended AddMagnitudes(bool sign, int expA, std::uint64_t sigA, int expB,
 Extended AddInGeneral(Extended a, Extended b);
 
 inline Extended Add(Extended a, Extended b) {
-  if (SignBit(a) == SignBit(b) && IsNormal(a) && IsNormal(b))
+  if (SignBit(a) == SignBit(b) && BothNormal(a, b))
     return AddMagnitudes(SignBit(a), ExponentField(a), a.sig, ExponentField(b), b.sig);
   return AddInGeneral(a, b);
 }

@@ -37,9 +37,10 @@ inline Extended DivideSignificands(bool sign, int exp, std::uint64_t sigA, std::
 Extended DivInGeneral(Extended a, Extended b);
 
 inline Extended Div(Extended a, Extended b) {
-  if (BothNormal(a, b))
-    return DivideSignificands(SignBit(a) != SignBit(b), ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig,
-                              b.sig);
+  if (BothNormalNearOne(a, b)) {
+    Unrounded q = DivideExactly(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
+    return RoundPackExtendedInRange(SignBit(a) != SignBit(b), q.exp, q.sig, q.extra);
+  }
   return DivInGeneral(a, b);
 }
 
@@ -50,7 +51,7 @@ DoubleStore DivToDoubleInGeneral(Extended a, Extended b);
 // normal double range, the quotient's rounding to the extended and the
 // store's to a double in one pass.
 inline DoubleStore DivToDouble(Extended a, Extended b) {
-  if (BothNormal(a, b)) {
+  if (BothNormalNearOne(a, b)) {
     Unrounded q = DivideExactly(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
     int e = q.exp - kExtendedBias;
     if (e >= -1022 && e <= 1023) return RoundTwiceNormalDouble(SignBit(a) != SignBit(b), e, q.sig, q.extra);

@@ -31,9 +31,10 @@ inline Extended MultiplySignificands(bool sign, int exp, std::uint64_t sigA, std
 Extended MulInGeneral(Extended a, Extended b);
 
 inline Extended Mul(Extended a, Extended b) {
-  if (BothNormal(a, b))
-    return MultiplySignificands(SignBit(a) != SignBit(b), ExponentField(a) + ExponentField(b) - kExtendedBias + 1,
-                                a.sig, b.sig);
+  if (BothNormalNearOne(a, b)) {
+    Unrounded p = MultiplyExactly(ExponentField(a) + ExponentField(b) - kExtendedBias + 1, a.sig, b.sig);
+    return RoundPackExtendedInRange(SignBit(a) != SignBit(b), p.exp, p.sig, p.extra);
+  }
   return MulInGeneral(a, b);
 }
 
@@ -44,7 +45,7 @@ DoubleStore MulToDoubleInGeneral(Extended a, Extended b);
 // normal double range, the product's rounding to the extended and the
 // store's to a double in one pass.
 inline DoubleStore MulToDouble(Extended a, Extended b) {
-  if (BothNormal(a, b)) {
+  if (BothNormalNearOne(a, b)) {
     Unrounded p = MultiplyExactly(ExponentField(a) + ExponentField(b) - kExtendedBias + 1, a.sig, b.sig);
     int e = p.exp - kExtendedBias;
     if (e >= -1022 && e <= 1023) return RoundTwiceNormalDouble(SignBit(a) != SignBit(b), e, p.sig, p.extra);

@@ -97,10 +97,19 @@ inline U128 ShiftRightJam(std::uint64_t sig, std::uint64_t extra, int count) {
   x = (x >> c) | static_cast<unsigned __int128>(lost != 0);
   return {static_cast<std::uint64_t>(x >> 64), static_cast<std::uint64_t>(x)};
 }
+// The same with nothing below sig, cheaper: bits can fall off the end only
+// past a count of 64.
+inline U128 ShiftRightJam(std::uint64_t sig, int count) {
+  int c = count < 127 ? count : 127;
+  unsigned __int128 x = (static_cast<unsigned __int128>(sig) << 64) >> c;
+  std::uint64_t lost = static_cast<std::uint64_t>(c > 64) & static_cast<std::uint64_t>((sig << ((128 - c) & 63)) != 0);
+  return {static_cast<std::uint64_t>(x >> 64), static_cast<std::uint64_t>(x) | lost};
+}
 #else
 inline U128 ShiftRightJam(std::uint64_t sig, std::uint64_t extra, int count) {
   return ShiftRightJamPortable(sig, extra, count);
 }
+inline U128 ShiftRightJam(std::uint64_t sig, int count) { return ShiftRightJamPortable(sig, 0, count); }
 #endif
 
 inline int CountLeadingZeros(std::uint64_t v) { return std::countl_zero(v); }
