@@ -57,7 +57,7 @@ constexpr unsigned kNearOneLow = kExtendedBias - 4096;
 inline bool BothNormalNearOne(Extended a, Extended b) {
   unsigned ea = static_cast<unsigned>(ExponentField(a)) - kNearOneLow;
   unsigned eb = static_cast<unsigned>(ExponentField(b)) - kNearOneLow;
-  return (((ea | eb) < (1u << 13)) & ((a.sig & b.sig) >> 63)) != 0;
+  return (ea | eb) < (1u << 13) && ((a.sig & b.sig) & kIntegerBit) != 0;
 }
 
 // The ends of RoundPackExtended's range: denormals and zero below, a carry
@@ -69,14 +69,17 @@ Extended RoundPackExtendedAtTheEnds(bool sign, int exp, std::uint64_t sig, std::
 // or exp is 1 and the value is a denormal. Every soft operation ends here;
 // away from the ends of the range it is one step, inline.
 //
-// RoundPackExtendedInRange is the step where the caller knows 2 <= exp <=
-// 0x7FFD and sig's top bit set. Whether it rounds up is random to a branch
-// predictor: added, not tested. A carry out of the significand leaves 0:
-// 2^64 is 1.0 at the next exponent.
-inline Extended RoundPackExtendedInRange(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
-  std::uint64_t rounded = sig + RoundsUp(sig, extra);
+// PackRoundedInRange is the step where the caller knows 2 <= exp <= 0x7FFD
+// and sig's top bit set, and has the rounding's decision, up. Whether it
+// rounds up is random to a branch predictor: added, not tested. A carry out
+// of the significand leaves 0: 2^64 is 1.0 at the next exponent.
+inline Extended PackRoundedInRange(bool sign, int exp, std::uint64_t sig, bool up) {
+  std::uint64_t rounded = sig + up;
   std::uint64_t carried = rounded == 0;
   return Pack(sign, exp + static_cast<int>(carried), rounded | (carried << 63));
+}
+inline Extended RoundPackExtendedInRange(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
+  return PackRoundedInRange(sign, exp, sig, RoundsUp(sig, extra));
 }
 inline Extended RoundPackExtended(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
   if (exp < 2 || exp > kExtendedMaxExp - 2) [[unlikely]]
