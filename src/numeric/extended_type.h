@@ -47,10 +47,12 @@ struct DoubleStore {
 };
 
 // The one ties-to-even decision of the program: kept are the bits that stay,
-// rest the dropped ones left-aligned, so its top bit is the half.
+// rest the dropped ones left-aligned, so its top bit is the half. Above the
+// half, or at it with kept odd: one compare, no branch, since the soft
+// backend's rests are random enough to defeat a branch predictor.
 constexpr bool RoundsUp(std::uint64_t kept, std::uint64_t rest) {
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  return rest > kHalf || (rest == kHalf && (kept & 1) != 0);
+  return rest > kHalf - (kept & 1);
 }
 
 // Non-negative finite values below 2^64 only; ties to even.

@@ -9,8 +9,10 @@
 #include <random>
 #include <string>
 
+#include "differential/agreement.h"
 #include "numeric/soft/soft_extended.h"
 #include "numeric/soft/wide_math.h"
+#include "reference/reference.h"
 #include "support/backends_agree.h"
 #include "support/operand_source.h"
 #include "support/run_floating_point.h"
@@ -30,7 +32,7 @@ constexpr int kRounds = 40'000'000;
 constexpr int kRounds = 1'000'000;
 #endif
 
-TEST(WideMath, PortableHalvesAgreeWithTheFastOnes) {
+TEST(WideMath, PortablePiecesAgreeWithTheFastOnes) {
   std::mt19937_64 rng(7);
   for (int i = 0; i < 200000; ++i) {
     std::uint64_t a = rng(), b = rng() | (i % 2 == 0 ? 0 : std::uint64_t{1} << 63);
@@ -41,6 +43,17 @@ TEST(WideMath, PortableHalvesAgreeWithTheFastOnes) {
     soft::QuotientRemainder q1 = soft::Div128By64(hi, a, d), q2 = soft::Div128By64Portable(hi, a, d);
     ASSERT_EQ(q1.quotient, q2.quotient);
     ASSERT_EQ(q1.remainder, q2.remainder);
+    // Every count, the ends of the 64-bit halves and past 128 included, on
+    // bits that sit right at and beside each count's edge.
+    int count = i % 200;
+    std::uint64_t sig = a & (~std::uint64_t{0} << (rng() % 64));
+    std::uint64_t extra = i % 3 == 0 ? 0 : (rng() >> (rng() % 64)) << (rng() % 64);
+    soft::U128 j1 = soft::ShiftRightJam(sig, extra, count), j2 = soft::ShiftRightJamPortable(sig, extra, count);
+    ASSERT_EQ(j1.hi, j2.hi) << count;
+    ASSERT_EQ(j1.lo, j2.lo) << count;
+    soft::U128 k1 = soft::ShiftRightJam(sig, count), k2 = soft::ShiftRightJamPortable(sig, 0, count);
+    ASSERT_EQ(k1.hi, k2.hi) << count;
+    ASSERT_EQ(k1.lo, k2.lo) << count;
   }
 }
 
@@ -72,6 +85,53 @@ TEST(SoftStores, ProductsAndQuotientsStoredAtOnceAsInTwoSteps) {
     ASSERT_TRUE(same(soft::DivToDouble(a, b), soft::ToDouble(soft::Div(a, b)))) << i;
     ASSERT_TRUE(same(soft::MulToDouble(a, c), soft::ToDouble(soft::Mul(a, c)))) << i << " near a tie";
     ASSERT_TRUE(same(soft::DivToDouble(a, d), soft::ToDouble(soft::Div(a, d)))) << i << " near a tie";
+  }
+}
+
+// The software sum of two doubles has two paths: the processor's sum with
+// its exact error, and the integers, which take the sums that come near a
+// double's midpoint and, where the processor would round wider, all of them.
+// Both against the exact reference: pairs at the edges of the first path
+// (the error just at and around the bound that sends a sum to the
+// integers, where rounding twice differs from once), then partners drawn
+// to land near such midpoints.
+TEST(SoftSums, BothPathsAgreeWithTheReference) {
+  struct Case {
+    double a, b;
+  };
+  const Case cases[] = {
+      {1.0, 0x1p-53 + 0x1p-105},             // once: 1 + 2^-52; twice: 1
+      {1.0 + 0x1p-52, 0x1p-53 - 0x1p-106},   // once: 1 + 2^-52; twice: the even 1 + 2^-51
+      {1.0 + 0x1p-52, 0x1p-53 - 0x1p-64},    // half a 64-bit unit short: a tie, to the midpoint
+      {1.0 + 0x1p-52, 0x1p-53 - 0x1p-63},    // a whole unit short, the bound u (1 - 2^-10) itself
+      {1.0 + 0x1p-52, 0x1p-53 - 0x1p-62},    // below the bound: the processor's sum
+      {1.0 + 0x1p-52, -0x1p-53 + 0x1p-106},  // the same from above the midpoint below
+      {0x1p1023 * (2 - 0x1p-52), 0x1p970 - 0x1p917},  // rounds to the overflow threshold
+      {0x1p1023 * (2 - 0x1p-52), 0x1p969},             // stays the largest double
+      {0x1p-1022, 0x1p-1074},                 // tiny sums: the integers alone
+      {0.1, 0.2},
+      {1e308, 8e307},                          // overflow at the store
+  };
+  auto check = [](double a, double b) {
+    reference::StoredDouble want = testing::WantSum(testing::BitsOf(a), testing::BitsOf(b));
+    DoubleStore expected{std::bit_cast<double>(want.bits), want.overflow};
+    for (DoubleStore got : {soft::AddDoubles(a, b), soft::AddDoublesInIntegers(a, b)}) {
+      if (!testing::BackendsAgree(expected, got)) return testing::HexBits(testing::BitsOf(a)) + " + " + testing::HexBits(testing::BitsOf(b));
+    }
+    return std::string();
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(check(c.a, c.b), "");
+    ASSERT_EQ(check(c.b, c.a), "");
+    ASSERT_EQ(check(-c.a, -c.b), "");
+  }
+  OperandSource source(2024);
+  std::mt19937_64 rng(2024);
+  for (int i = 0; i < 300000; ++i) {
+    double a = source.NextDouble();
+    double b = source.Chance(8) ? source.NextDouble() : source.SumPartner(a);
+    if (testing::IsNaNDouble(a) || testing::IsNaNDouble(b)) continue;
+    ASSERT_EQ(check(a, b), "") << i;
   }
 }
 

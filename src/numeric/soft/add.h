@@ -2,7 +2,9 @@
 // sign, both normal (add.cpp has every other pair).
 #pragma once
 
+#include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cstdint>
 #include <utility>
 
@@ -18,7 +20,7 @@ inline Extended AddMagnitudes(bool sign, int expA, std::uint64_t sigA, int expB,
     std::swap(expA, expB);
     std::swap(sigA, sigB);
   }
-  U128 bAligned = ShiftRightJam(sigB, 0, expA - expB);
+  U128 bAligned = ShiftRightJam(sigB, expA - expB);
   std::uint64_t sum = sigA + bAligned.hi;
   std::uint64_t extra = bAligned.lo;
   int exp = expA;
@@ -34,7 +36,7 @@ inline Extended AddMagnitudes(bool sign, int expA, std::uint64_t sigA, int expB,
 Extended AddInGeneral(Extended a, Extended b);
 
 inline Extended Add(Extended a, Extended b) {
-  if (SignBit(a) == SignBit(b) && IsNormal(a) && IsNormal(b))
+  if (SignBit(a) == SignBit(b) && BothNormal(a, b))
     return AddMagnitudes(SignBit(a), ExponentField(a), a.sig, ExponentField(b), b.sig);
   return AddInGeneral(a, b);
 }
@@ -44,12 +46,12 @@ inline Extended Add(Extended a, Extended b) {
 // and to double at once.
 inline DoubleStore AddNormalDoubles(bool sign, std::uint64_t larger, std::uint64_t smaller) {
   int largerExp = static_cast<int>(larger >> 52);
-  int shift = largerExp - static_cast<int>(smaller >> 52);
-  // The smaller is then below one unit in the last of the extended's 64
-  // bits: that rounding adds at most that unit, far below half of the
-  // double's last unit, so the larger comes back unchanged.
-  if (shift >= 64) [[unlikely]]
-    return {std::bit_cast<double>((static_cast<std::uint64_t>(sign) << 63) | larger), false};
+  // From a shift of 63 on, the smaller adds at most 2 units in the last of
+  // the extended's 64 bits, whose lowest 11 hold nothing of the larger and
+  // are dropped by the store: the larger comes back unchanged. So every
+  // larger shift is taken as 63, with no branch, which sums of values of any
+  // size would make a guess.
+  int shift = std::min(largerExp - static_cast<int>(smaller >> 52), 63);
   std::uint64_t sigLarger = (larger << 11) | kIntegerBit;
   std::uint64_t sigSmaller = (smaller << 11) | kIntegerBit;
   std::uint64_t sum = sigLarger + (sigSmaller >> shift);
@@ -63,9 +65,9 @@ inline DoubleStore AddNormalDoubles(bool sign, std::uint64_t larger, std::uint64
   return RoundTwiceNormalDouble(sign, e, sum, extra);
 }
 
-// Two doubles widened, added in extended and rounded back: the usual pair,
-// normal doubles of one sign, never leaves the integers.
-[[gnu::always_inline]] inline DoubleStore AddDoubles(double a, double b) {
+// Two doubles widened, added in extended and rounded back, in integers: the
+// usual pair, normal doubles of one sign, never leaves them.
+[[gnu::always_inline]] inline DoubleStore AddDoublesInIntegers(double a, double b) {
   std::uint64_t bitsA = std::bit_cast<std::uint64_t>(a), bitsB = std::bit_cast<std::uint64_t>(b);
   std::uint64_t magnitudeA = bitsA & ~kDoubleSignBit, magnitudeB = bitsB & ~kDoubleSignBit;
   // Exponent fields 1 to 0x7FE, by one unsigned compare each.
@@ -79,6 +81,38 @@ inline DoubleStore AddNormalDoubles(bool sign, std::uint64_t larger, std::uint64
   }
   // (Qualified: the arguments' namespace holds the build's own operations.)
   return soft::ToDouble(soft::Add(soft::FromDouble(a), soft::FromDouble(b)));
+}
+
+// The same, from the processor's own sum of doubles where it rounds each
+// operation once to 53 bits (no wider evaluation), else in integers.
+//
+// s = a + b is the exact sum x rounded once; t = x - s, exactly (the
+// error-free two-sum, exact while s is finite). Rounding x first to 64 bits
+// and that to 53 can only differ from s when the first rounding lands on a
+// midpoint m between two doubles and its tie goes the other way: then x is
+// within half a 64-bit unit of m, and |t| >= |m - s| - 2^-11 u = u (1 -
+// 2^-11), with u half the double unit of s. (Below or above a power of two
+// the midpoint's tie goes back to s itself.) So every sum with |t| below
+// u (1 - 2^-10) is s; the rest, about one sum in a thousand, and an infinite
+// or NaN s, are left to the integers, which also find the overflow a sum at
+// that threshold may hold. The running sum then waits for one addition of
+// the processor, not for a chain of integer steps.
+[[gnu::always_inline]] inline DoubleStore AddDoubles(double a, double b) {
+#if FLT_EVAL_METHOD == 0
+  double s = a + b;
+  double bPart = s - a;
+  double t = (a - (s - bPart)) + (b - bPart);
+  std::uint64_t sBits = std::bit_cast<std::uint64_t>(s) & ~kDoubleSignBit;
+  std::uint64_t tBits = std::bit_cast<std::uint64_t>(t) & ~kDoubleSignBit;
+  // u (1 - 2^-10) = 2^(E - 54) (2 - 2^-9) for s in [2^E, 2^(E+1)): its bits,
+  // and a negative bound (every t is left to the integers) where u (1 -
+  // 2^-10) is no normal double, for the tiniest sums.
+  std::int64_t nearHalf = static_cast<std::int64_t>(sBits & kDoubleInfinityBits) - (std::int64_t{54} << 52) +
+                          static_cast<std::int64_t>(0xFF80000000000ull);
+  if (sBits < kDoubleInfinityBits && static_cast<std::int64_t>(tBits) < nearHalf) [[likely]]
+    return {s, false};
+#endif
+  return AddDoublesInIntegers(a, b);
 }
 
 }  // namespace prumer::soft

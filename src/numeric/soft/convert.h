@@ -45,12 +45,18 @@ inline Extended FromDouble(double d) {
 // exponent field, integer bit and all, so the carry of a rounding runs on
 // into the exponent by itself, and out of the top it gives the infinity's
 // bits.
-inline DoubleStore RoundTwiceNormalDouble(bool sign, int e, std::uint64_t sig, std::uint64_t extra) {
-  std::uint64_t dropped = (sig & 0x7FF) + RoundsUp(sig, extra);
+//
+// RoundTwiceGivenFirst is the same where the caller has the first
+// rounding's decision, firstUp, without the further bits.
+inline DoubleStore RoundTwiceGivenFirst(bool sign, int e, std::uint64_t sig, bool firstUp) {
+  std::uint64_t dropped = (sig & 0x7FF) + firstUp;
   std::uint64_t kept = (sig >> 11) + (dropped >> 11);
   std::uint64_t magnitude = (static_cast<std::uint64_t>(e + 1022) << 52) + kept + RoundsUp(kept, dropped << 53);
   if (magnitude >= kDoubleInfinityBits) return {0.0, true};
   return {std::bit_cast<double>((static_cast<std::uint64_t>(sign) << 63) | magnitude), false};
+}
+inline DoubleStore RoundTwiceNormalDouble(bool sign, int e, std::uint64_t sig, std::uint64_t extra) {
+  return RoundTwiceGivenFirst(sign, e, sig, RoundsUp(sig, extra));
 }
 
 // An extended in the normal double range: -1022 <= e <= 1023, sig's top bit

@@ -10,28 +10,38 @@
 
 namespace prumer::soft {
 
-// The quotient of two significands: 64 bits of it, and in extra what the
-// dropped bits are (nothing, below a half, a half, above a half). sigA /
-// sigB lies in (1/2, 2): a numerator of sigA * 2^63 when sigA >= sigB, else
-// sigA * 2^64, gives a quotient in [2^63, 2^64).
+// The quotient of two significands, 64 bits of it, and its remainder.
+// sigA / sigB lies in (1/2, 2): a numerator of sigA * 2^63 when sigA >=
+// sigB, else sigA * 2^64, gives a quotient in [2^63, 2^64). No branch
+// decides it: the choice is random to a branch predictor.
+struct Quotient {
+  int exp;
+  std::uint64_t sig;
+  std::uint64_t remainder;  // below sigB
+};
+inline Quotient DivideWithRemainder(int exp, std::uint64_t sigA, std::uint64_t sigB) {
+  std::uint64_t atLeast = sigA >= sigB;
+  QuotientRemainder q = Div128By64(sigA >> atLeast, (sigA << 63) & (0 - atLeast), sigB);
+  return {exp - 1 + static_cast<int>(atLeast), q.quotient, q.remainder};
+}
+
+// Whether the quotient rounds up to the next 64-bit value: the remainder
+// above half the divisor, or at it with the quotient odd. (2 * remainder is
+// compared as remainder against divisor - remainder, which cannot overflow
+// and is at least 1.) All the usual paths need, with no further bits.
+inline bool QuotientRoundsUp(Quotient q, std::uint64_t sigB) {
+  return q.remainder > sigB - q.remainder - (q.sig & 1);
+}
+
+// The exact quotient, for the roundings that need more than that (the ends
+// of the range): in extra what the dropped bits are, above a half (0xC0...),
+// a half (0x80...), below it (1), or nothing.
 inline Unrounded DivideExactly(int exp, std::uint64_t sigA, std::uint64_t sigB) {
-  std::uint64_t hi = sigA, lo = 0;
-  if (sigA >= sigB) {
-    lo = hi << 63;
-    hi >>= 1;
-  } else {
-    --exp;
-  }
-  QuotientRemainder q = Div128By64(hi, lo, sigB);
-  // The remainder against half the divisor tells what the dropped bits are:
-  // above, at or below a half, or nothing. (2 * remainder is compared as
-  // remainder against divisor - remainder, which cannot overflow.)
-  std::uint64_t extra = 0;
-  if (q.remainder != 0) {
-    std::uint64_t otherPart = sigB - q.remainder;
-    extra = q.remainder > otherPart ? 0xC000000000000000ull : q.remainder == otherPart ? kIntegerBit : 1;
-  }
-  return {exp, q.quotient, extra};
+  Quotient q = DivideWithRemainder(exp, sigA, sigB);
+  std::uint64_t otherPart = sigB - q.remainder;
+  std::uint64_t halfOrMore = q.remainder >= otherPart, more = q.remainder > otherPart;
+  std::uint64_t someBelow = static_cast<std::uint64_t>(q.remainder != 0) & (halfOrMore ^ 1);
+  return {q.exp, q.sig, (halfOrMore << 63) | (more << 62) | someBelow};
 }
 
 inline Extended DivideSignificands(bool sign, int exp, std::uint64_t sigA, std::uint64_t sigB) {
@@ -43,9 +53,10 @@ inline Extended DivideSignificands(bool sign, int exp, std::uint64_t sigA, std::
 Extended DivInGeneral(Extended a, Extended b);
 
 inline Extended Div(Extended a, Extended b) {
-  if (IsNormal(a) && IsNormal(b))
-    return DivideSignificands(SignBit(a) != SignBit(b), ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig,
-                              b.sig);
+  if (BothNormalNearOne(a, b)) {
+    Quotient q = DivideWithRemainder(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
+    return PackRoundedInRange(SignBit(a) != SignBit(b), q.exp, q.sig, QuotientRoundsUp(q, b.sig));
+  }
   return DivInGeneral(a, b);
 }
 
@@ -56,10 +67,11 @@ DoubleStore DivToDoubleInGeneral(Extended a, Extended b);
 // normal double range, the quotient's rounding to the extended and the
 // store's to a double in one pass.
 inline DoubleStore DivToDouble(Extended a, Extended b) {
-  if (IsNormal(a) && IsNormal(b)) {
-    Unrounded q = DivideExactly(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
+  if (BothNormalNearOne(a, b)) {
+    Quotient q = DivideWithRemainder(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
     int e = q.exp - kExtendedBias;
-    if (e >= -1022 && e <= 1023) return RoundTwiceNormalDouble(SignBit(a) != SignBit(b), e, q.sig, q.extra);
+    if (e >= -1022 && e <= 1023)
+      return RoundTwiceGivenFirst(SignBit(a) != SignBit(b), e, q.sig, QuotientRoundsUp(q, b.sig));
   }
   return DivToDoubleInGeneral(a, b);
 }

@@ -11,15 +11,15 @@
 namespace prumer::soft {
 
 // The exact product of two significands, its 64 bits below sig in extra.
-// Both lie in [2^63, 2^64), so the product lies in [2^126, 2^128).
+// Both lie in [2^63, 2^64), so the product lies in [2^126, 2^128): a
+// product below 2^127 is shifted up by one, without a branch, which its
+// random top bit would make a guess.
 inline Unrounded MultiplyExactly(int exp, std::uint64_t sigA, std::uint64_t sigB) {
   U128 p = Mul64To128(sigA, sigB);
-  if ((p.hi & kIntegerBit) == 0) {
-    p.hi = (p.hi << 1) | (p.lo >> 63);
-    p.lo <<= 1;
-    --exp;
-  }
-  return {exp, p.hi, p.lo};
+  std::uint64_t low = ~p.hi >> 63;  // 1 for a product below 2^127
+  p.hi = (p.hi << low) | ((p.lo >> 63) & low);
+  p.lo <<= low;
+  return {exp - static_cast<int>(low), p.hi, p.lo};
 }
 
 inline Extended MultiplySignificands(bool sign, int exp, std::uint64_t sigA, std::uint64_t sigB) {
@@ -31,9 +31,10 @@ inline Extended MultiplySignificands(bool sign, int exp, std::uint64_t sigA, std
 Extended MulInGeneral(Extended a, Extended b);
 
 inline Extended Mul(Extended a, Extended b) {
-  if (IsNormal(a) && IsNormal(b))
-    return MultiplySignificands(SignBit(a) != SignBit(b), ExponentField(a) + ExponentField(b) - kExtendedBias + 1,
-                                a.sig, b.sig);
+  if (BothNormalNearOne(a, b)) {
+    Unrounded p = MultiplyExactly(ExponentField(a) + ExponentField(b) - kExtendedBias + 1, a.sig, b.sig);
+    return RoundPackExtendedInRange(SignBit(a) != SignBit(b), p.exp, p.sig, p.extra);
+  }
   return MulInGeneral(a, b);
 }
 
@@ -44,7 +45,7 @@ DoubleStore MulToDoubleInGeneral(Extended a, Extended b);
 // normal double range, the product's rounding to the extended and the
 // store's to a double in one pass.
 inline DoubleStore MulToDouble(Extended a, Extended b) {
-  if (IsNormal(a) && IsNormal(b)) {
+  if (BothNormalNearOne(a, b)) {
     Unrounded p = MultiplyExactly(ExponentField(a) + ExponentField(b) - kExtendedBias + 1, a.sig, b.sig);
     int e = p.exp - kExtendedBias;
     if (e >= -1022 && e <= 1023) return RoundTwiceNormalDouble(SignBit(a) != SignBit(b), e, p.sig, p.extra);

@@ -27,10 +27,11 @@ inline Extended Zero(bool sign) { return Pack(sign, 0, 0); }
 inline Extended DefaultNaN() { return Pack(true, kExtendedMaxExp, 0xC000000000000000ULL); }
 inline Extended Negate(Extended a) { return {a.sig, static_cast<std::uint16_t>(a.signExp ^ 0x8000)}; }
 
+// Zero keeps exponent field 0, and the count of its lowest bit set, as no
+// branch for a count of 64 is needed then.
 inline Extended FromUint64(std::uint64_t v) {
-  if (v == 0) return Zero(false);
-  int shift = std::countl_zero(v);
-  return Pack(false, kExtendedBias + 63 - shift, v << shift);
+  int shift = std::countl_zero(v | 1);
+  return Pack(false, v != 0 ? kExtendedBias + 63 - shift : 0, v << shift);
 }
 
 // Finite, not zero, and with the integer bit set: the operands the usual
@@ -38,6 +39,25 @@ inline Extended FromUint64(std::uint64_t v) {
 inline bool IsNormal(Extended a) {
   int e = ExponentField(a);
   return e != 0 && e != kExtendedMaxExp && (a.sig & kIntegerBit) != 0;
+}
+
+// IsNormal(a) && IsNormal(b), with one branch: exponent fields 1 to 0x7FFE
+// are those below 0x7FFE once 1 is taken off, unsigned.
+inline bool BothNormal(Extended a, Extended b) {
+  unsigned ea = static_cast<unsigned>(ExponentField(a)) - 1, eb = static_cast<unsigned>(ExponentField(b)) - 1;
+  return ((ea < kExtendedMaxExp - 1) & (eb < kExtendedMaxExp - 1) & ((a.sig & b.sig) >> 63)) != 0;
+}
+
+// Two normal operands from 2^-4096 to below 2^4096, where every value of
+// the dialogue and every power of ten up to 10^1024 lies: their product
+// or quotient lies within 2^-8193 to 2^8193, far inside the normal range,
+// so its rounding needs no test for the ends. The window is 2^13 exponent
+// fields wide: one unsigned compare tests both operands.
+constexpr unsigned kNearOneLow = kExtendedBias - 4096;
+inline bool BothNormalNearOne(Extended a, Extended b) {
+  unsigned ea = static_cast<unsigned>(ExponentField(a)) - kNearOneLow;
+  unsigned eb = static_cast<unsigned>(ExponentField(b)) - kNearOneLow;
+  return (ea | eb) < (1u << 13) && ((a.sig & b.sig) & kIntegerBit) != 0;
 }
 
 // The ends of RoundPackExtended's range: denormals and zero below, a carry
@@ -48,17 +68,23 @@ Extended RoundPackExtendedAtTheEnds(bool sign, int exp, std::uint64_t sig, std::
 // (their top bit is the half), to a packed extended. sig has its top bit set,
 // or exp is 1 and the value is a denormal. Every soft operation ends here;
 // away from the ends of the range it is one step, inline.
+//
+// PackRoundedInRange is the step where the caller knows 2 <= exp <= 0x7FFD
+// and sig's top bit set, and has the rounding's decision, up. Whether it
+// rounds up is random to a branch predictor: added, not tested. A carry out
+// of the significand leaves 0: 2^64 is 1.0 at the next exponent.
+inline Extended PackRoundedInRange(bool sign, int exp, std::uint64_t sig, bool up) {
+  std::uint64_t rounded = sig + up;
+  std::uint64_t carried = rounded == 0;
+  return Pack(sign, exp + static_cast<int>(carried), rounded | (carried << 63));
+}
+inline Extended RoundPackExtendedInRange(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
+  return PackRoundedInRange(sign, exp, sig, RoundsUp(sig, extra));
+}
 inline Extended RoundPackExtended(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
   if (exp < 2 || exp > kExtendedMaxExp - 2) [[unlikely]]
     return RoundPackExtendedAtTheEnds(sign, exp, sig, extra);
-  if (RoundsUp(sig, extra)) {
-    ++sig;
-    if (sig == 0) {  // carried out of the significand: 2^64 = 1.0 at the next exponent
-      sig = kIntegerBit;
-      ++exp;
-    }
-  }
-  return Pack(sign, exp, sig);
+  return RoundPackExtendedInRange(sign, exp, sig, extra);
 }
 
 // The double rounding rule lives here: 53 bits, gradual underflow, and the

@@ -69,9 +69,10 @@ inline QuotientRemainder Div128By64(std::uint64_t hi, std::uint64_t lo, std::uin
 }
 #endif
 
-// Shifts (sig:extra) right by count, folding every bit shifted out of extra
-// into its lowest bit ("jamming"), so rounding still sees a non-zero rest.
-inline U128 ShiftRightJam(std::uint64_t sig, std::uint64_t extra, int count) {
+// Shifts (sig:extra) right by count >= 0, folding every bit shifted out of
+// extra into its lowest bit ("jamming"), so rounding still sees a non-zero
+// rest. Portable, always compiled like the pieces above.
+inline U128 ShiftRightJamPortable(std::uint64_t sig, std::uint64_t extra, int count) {
   if (count == 0) return {sig, extra};
   if (count < 64) {
     return {sig >> count, (sig << (64 - count)) | (extra >> count) |
@@ -84,6 +85,32 @@ inline U128 ShiftRightJam(std::uint64_t sig, std::uint64_t extra, int count) {
   }
   return {0, static_cast<std::uint64_t>((sig | extra) != 0)};
 }
+
+#if defined(__SIZEOF_INT128__)
+// Counts come from exponent differences, random to a branch predictor: in
+// 128 bits there is no branch. A count of 127 already leaves only "was
+// anything there", as every larger one does.
+inline U128 ShiftRightJam(std::uint64_t sig, std::uint64_t extra, int count) {
+  unsigned __int128 x = (static_cast<unsigned __int128>(sig) << 64) | extra;
+  int c = count < 127 ? count : 127;
+  unsigned __int128 lost = x & ((static_cast<unsigned __int128>(1) << c) - 1);
+  x = (x >> c) | static_cast<unsigned __int128>(lost != 0);
+  return {static_cast<std::uint64_t>(x >> 64), static_cast<std::uint64_t>(x)};
+}
+// The same with nothing below sig, cheaper: bits can fall off the end only
+// past a count of 64.
+inline U128 ShiftRightJam(std::uint64_t sig, int count) {
+  int c = count < 127 ? count : 127;
+  unsigned __int128 x = (static_cast<unsigned __int128>(sig) << 64) >> c;
+  std::uint64_t lost = static_cast<std::uint64_t>(c > 64) & static_cast<std::uint64_t>((sig << ((128 - c) & 63)) != 0);
+  return {static_cast<std::uint64_t>(x >> 64), static_cast<std::uint64_t>(x) | lost};
+}
+#else
+inline U128 ShiftRightJam(std::uint64_t sig, std::uint64_t extra, int count) {
+  return ShiftRightJamPortable(sig, extra, count);
+}
+inline U128 ShiftRightJam(std::uint64_t sig, int count) { return ShiftRightJamPortable(sig, 0, count); }
+#endif
 
 inline int CountLeadingZeros(std::uint64_t v) { return std::countl_zero(v); }
 
