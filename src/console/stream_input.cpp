@@ -11,9 +11,9 @@ namespace {
 
 bool OpenForReading(TextStream& s) {
   s.pos = 0;
-  s.end = 0;
+  s.handedOut = 0;
   s.data = s.buffer;
-  s.dataEnd = 0;
+  s.inHand = 0;
   s.buffer[0] = 0;
   Handle handle;
   if (!CurrentPlatform().GetStdHandle(s.which, handle)) {
@@ -31,7 +31,7 @@ bool OpenForReading(TextStream& s) {
 bool MarkEndOfInput(TextStream& s, std::int32_t at) {
   s.data[at] = kEndOfInputByte;
   s.data[at + 1] = 0;
-  s.end = s.dataEnd = at + 1;
+  s.handedOut = s.inHand = at + 1;
   return false;
 }
 
@@ -42,20 +42,20 @@ bool TakeIntoBuffer(TextStream& s, std::int32_t kept, ReadOutcome r) {
   s.pos = 0;
   if (r.error != 0 && !r.brokenPipe) {
     SetIoResult(r.error);  // nothing stored: the next read asks the system again
-    s.end = s.dataEnd = kept;
+    s.handedOut = s.inHand = kept;
     s.buffer[kept] = 0;
     return false;
   }
   if (r.error != 0 || r.count == 0) return MarkEndOfInput(s, kept);
-  s.end = s.dataEnd = kept + r.count;
-  s.buffer[s.end] = 0;
+  s.handedOut = s.inHand = kept + r.count;
+  s.buffer[s.handedOut] = 0;
   return true;
 }
 
 // The unread bytes move to the front of the buffer and the new ones follow
 // them; the system is asked for 128 bytes whatever is kept.
 bool RefillBuffer(TextStream& s) {
-  std::int32_t kept = s.end - s.pos;
+  std::int32_t kept = s.handedOut - s.pos;
   if (kept > 0) std::memmove(s.buffer, s.data + s.pos, static_cast<std::size_t>(kept));
   return TakeIntoBuffer(s, kept, CurrentPlatform().Read(s.handle, s.buffer + kept, kStreamBufferSize));
 }
@@ -65,26 +65,26 @@ bool RefillBuffer(TextStream& s) {
 // left just where 128-byte reads would leave it; only the copying is gone.
 bool RefillInPlace(TextStream& s) {
   ReadAhead& lender = *s.lender;
-  std::int32_t kept = s.end - s.pos;
+  std::int32_t kept = s.handedOut - s.pos;
   ReadAhead::InPlace r = lender.ReadInPlace(s.data + s.pos, kept, kStreamBufferSize, s.buffer);
   if (!r.lent) {
     if (r.fromNowOn) s.lender = nullptr;
     return TakeIntoBuffer(s, kept, r.outcome);
   }
   s.data = lender.Lent();
-  s.end = lender.HandedOutEnd();
+  s.handedOut = lender.HandedOutEnd();
   s.pos = static_cast<std::int32_t>(r.kept - s.data);
-  s.dataEnd = lender.InHandEnd();
+  s.inHand = lender.InHandEnd();
   // At the end the byte 26 goes into the room the read-ahead leaves after
   // what it holds.
-  return r.outcome.count != 0 || MarkEndOfInput(s, s.end);
+  return r.outcome.count != 0 || MarkEndOfInput(s, s.handedOut);
 }
 
 }  // namespace
 
-bool detail::Refill(TextStream& s) {
+bool detail::Fill(TextStream& s) {
   if (s.lender == nullptr) return RefillBuffer(s);
-  if (HandOutInHand(s)) return true;
+  if (Advance(s)) return true;
   return RefillInPlace(s);
 }
 
@@ -92,7 +92,7 @@ namespace detail {
 
 int ReadCharSlow(TextStream& s) {
   if (s.state != TextStream::State::Input && !OpenForReading(s)) return kEndOfInput;
-  if (s.pos >= s.end && !Refill(s)) return kEndOfInput;
+  if (s.pos >= s.handedOut && !Fill(s)) return kEndOfInput;
   return ReadChar(s);
 }
 
@@ -100,10 +100,10 @@ int ReadCharSlow(TextStream& s) {
 
 void detail::DiscardLineSlow(TextStream& s) {
   for (;;) {
-    if (s.pos < s.end) {
+    if (s.pos < s.handedOut) {
       // Scan the buffered bytes for the line's end or the end-of-input byte.
       const unsigned char* begin = s.data + s.pos;
-      const unsigned char* stop = s.data + s.end;
+      const unsigned char* stop = s.data + s.handedOut;
       for (const unsigned char* p = begin; p < stop; ++p) {
         if (*p == '\n') {
           s.pos = static_cast<std::int32_t>(p - s.data) + 1;
@@ -114,7 +114,7 @@ void detail::DiscardLineSlow(TextStream& s) {
           return;
         }
       }
-      s.pos = s.end;
+      s.pos = s.handedOut;
     }
     int c = detail::ReadCharSlow(s);
     if (c == kEndOfInput || c == '\n') return;

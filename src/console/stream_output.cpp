@@ -15,7 +15,7 @@ static_assert(sizeof kBlanks == kBlankPiece + 1);
 
 bool OpenForWriting(TextStream& s) {
   s.pos = 0;
-  s.end = 0;
+  s.handedOut = 0;
   s.lineFlush = false;
   Platform& platform = CurrentPlatform();
   Handle handle;

@@ -19,9 +19,9 @@ void StartConsoleStreams() {
     s->state = TextStream::State::Closed;
     s->lineFlush = false;
     s->pos = 0;
-    s->end = 0;
+    s->handedOut = 0;
     s->data = s->buffer;
-    s->dataEnd = 0;
+    s->inHand = 0;
     s->lender = nullptr;
     s->buffer[0] = 0;  // an empty input buffer ends in its 0 too
   }

@@ -25,19 +25,19 @@ struct TextStream {
   bool lineFlush;
   StdHandleId which;
   Handle handle;
-  // Output: buffer[0, pos) waits to be written. Input: data[pos, end) is
+  // Output: buffer[0, pos) waits to be written. Input: data[pos, handedOut) is
   // handed out and not yet read.
   std::int32_t pos;
-  std::int32_t end;
+  std::int32_t handedOut;
   // Input: the bytes, in buffer or lent in place by lender, the read-ahead
-  // of standard input. data[dataEnd] is kept at 0, so a scan for digits
+  // of standard input. data[inHand] is kept at 0, so a scan for digits
   // stops there without a separate bounds test; seven readable bytes more
   // let the scan read eight bytes at a time up to that 0. In buffer,
-  // dataEnd is end, and kept bytes may stand in front (see Refill). Lent,
-  // data[end, dataEnd) is in hand and not yet handed out: a scan may look
+  // inHand is handedOut, and kept bytes may stand in front (see Fill). Lent,
+  // data[handedOut, inHand) is in hand and not yet handed out: a scan may look
   // at it, but a byte there counts only once a refill has handed it out.
   unsigned char* data;
-  std::int32_t dataEnd;
+  std::int32_t inHand;
   ReadAhead* lender;
   unsigned char buffer[kStreamCarry + kStreamBufferSize + 8];
 };
@@ -54,14 +54,14 @@ namespace detail {
 int ReadCharSlow(TextStream& s);
 // Reads up to 128 more bytes of input, keeping the unread ones (fewer than
 // 64) in front of them; false at the end of input or on a failed read.
-bool Refill(TextStream& s);
+bool Fill(TextStream& s);
 
-// Refill's usual case, inline: the next 128 bytes lent from those in hand,
+// Fill's usual case, inline: the next 128 bytes lent from those in hand,
 // where they lie, with no call and nothing that can fail. False when only
-// Refill can get them.
-inline bool HandOutInHand(TextStream& s) {
+// Fill can get them.
+inline bool Advance(TextStream& s) {
   if (s.lender == nullptr || s.data != s.lender->Lent() || !s.lender->HandOutInHand(kStreamBufferSize)) return false;
-  s.end = s.lender->HandedOutEnd();
+  s.handedOut = s.lender->HandedOutEnd();
   return true;
 }
 }
@@ -69,7 +69,7 @@ inline bool HandOutInHand(TextStream& s) {
 // One byte, or kEndOfInput. A byte 26 is never consumed: once seen, every
 // later read answers the end of input again without asking the system.
 inline int ReadChar(TextStream& s) {
-  if (s.pos < s.end) {
+  if (s.pos < s.handedOut) {
     unsigned char c = s.data[s.pos];
     if (c == kEndOfInputByte) return kEndOfInput;
     ++s.pos;
@@ -87,7 +87,7 @@ void DiscardLineSlow(TextStream& s);
 
 // Consumes through the next LF; stops at the end of input.
 inline void DiscardLine(TextStream& s) {
-  if (s.pos < s.end && s.data[s.pos] == '\n') {
+  if (s.pos < s.handedOut && s.data[s.pos] == '\n') {
     ++s.pos;  // the usual case: the line ends right after its number
     return;
   }

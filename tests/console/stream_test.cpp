@@ -33,7 +33,7 @@ TEST(InputStream, BindsOnFirstReadAndFetchesAtMost128Bytes) {
   EXPECT_EQ(ReadChar(StdIn), 'a');
   EXPECT_EQ(fake->handleRequests, 1);
   EXPECT_EQ(fake->reads, 1);
-  EXPECT_EQ(StdIn.end, 128);
+  EXPECT_EQ(StdIn.handedOut, 128);
   EXPECT_EQ(ReadAll(StdIn).size(), 299u);
   EXPECT_EQ(fake->reads, 4);  // 128 + 128 + 44, then the read of 0 bytes
 }

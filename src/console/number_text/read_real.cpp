@@ -28,14 +28,14 @@ TextToRealResult ReadAndConvertToken(TextStream& s, bool& found, bool refill) {
   for (;;) {
     // Bytes in hand count only once handed out: the scan ends at their end
     // as at the 0 after the buffered bytes.
-    stop = std::min<const unsigned char*>(FirstBlankOrControl(from), s.data + s.end);
+    stop = std::min<const unsigned char*>(FirstBlankOrControl(from), s.data + s.handedOut);
     if (stop - start >= kMaxTokenLength) {
       stop = start + kMaxTokenLength;
       break;
     }
-    if (stop < s.data + s.end || !more) break;
+    if (stop < s.data + s.handedOut || !more) break;
     auto scanned = stop - start;
-    more = Refill(s);  // at the end of input, or after a failed read, the token ends where it is
+    more = Fill(s);  // at the end of input, or after a failed read, the token ends where it is
     start = s.data + s.pos;
     from = start + scanned;
   }

@@ -19,7 +19,7 @@ namespace detail {
 // the stream moves past it; false leaves the stream as it was.
 [[gnu::always_inline]] inline bool TakeNumberInBuffer(TextStream& s, TextToRealResult& result) {
   const unsigned char* p = s.data + s.pos;
-  const unsigned char* end = s.data + s.end;
+  const unsigned char* end = s.data + s.handedOut;
   while (*p <= ' ' && p < end && *p != kEndOfInputByte) ++p;
   NumberParts parts = ParseNumber(p);  // bounded by the 0 kept after the bytes in hand
   if (!parts.ok || parts.stop >= end || *parts.stop > ' ' || parts.stop - p > kMaxTokenLength) return false;
@@ -83,7 +83,7 @@ enum class PlainLine : std::uint8_t {
         whole = true;
       }
     }
-    if (whole && stop < data + s.end) [[likely]] {
+    if (whole && stop < data + s.handedOut) [[likely]] {
       s.pos = static_cast<std::int32_t>(stop + 1 - data);
       return PlainLine::Taken;
     }
@@ -92,20 +92,20 @@ enum class PlainLine : std::uint8_t {
     // none is blank): ReadReal would refill first, keeping them. A refill
     // that may fail is left to ReadReal when none of the line is handed out
     // yet: it would make that refill itself.
-    if (!whole && stop != data + s.dataEnd) return PlainLine::Left;
-    if (detail::HandOutInHand(s)) {
+    if (!whole && stop != data + s.inHand) return PlainLine::Left;
+    if (detail::Advance(s)) {
       // Lent in place, the next piece is handed out where it lay: the line
       // stands as parsed.
-      if (whole && stop < data + s.end) {
+      if (whole && stop < data + s.handedOut) {
         s.pos = static_cast<std::int32_t>(stop + 1 - data);
         return PlainLine::Taken;
       }
       continue;
     }
-    if (p == data + s.end) return PlainLine::Left;
-    if (!detail::Refill(s)) {
+    if (p == data + s.handedOut) return PlainLine::Left;
+    if (!detail::Fill(s)) {
       // At the end of input the refill leaves a byte 26 after the kept bytes.
-      return s.data[s.end - 1] == kEndOfInputByte ? PlainLine::Left : PlainLine::ReadFailed;
+      return s.data[s.handedOut - 1] == kEndOfInputByte ? PlainLine::Left : PlainLine::ReadFailed;
     }
   }
 }
