@@ -31,15 +31,15 @@ struct TextStream {
   std::int32_t handedOut;
   // Input: the bytes, in buffer or lent in place by lender, the read-ahead
   // of standard input. data[inHand] is kept at 0, so a scan for digits
-  // stops there without a separate bounds test; seven readable bytes more
-  // let the scan read eight bytes at a time up to that 0. In buffer,
+  // stops there without a separate bounds test; fifteen readable bytes more
+  // let a scan load sixteen bytes at a time up to that 0. In buffer,
   // inHand is handedOut, and kept bytes may stand in front (see Fill). Lent,
   // data[handedOut, inHand) is in hand and not yet handed out: a scan may look
   // at it, but a byte there counts only once a refill has handed it out.
   unsigned char* data;
   std::int32_t inHand;
   ReadAhead* lender;
-  unsigned char buffer[kStreamCarry + kStreamBufferSize + 8];
+  unsigned char buffer[kStreamCarry + kStreamBufferSize + 16];
 };
 static_assert(kStreamCarry <= kReadAheadKept, "a refill in place keeps a cut token in front of the new bytes");
 

@@ -91,7 +91,7 @@ class ReadAhead {
   // last ones handed out to it, or bytes of its own. The request is made as
   // Read makes it, and its answer follows the kept bytes. Past the answer
   // the bytes in hand, not yet handed out, can be looked at: a 0 follows
-  // them, and seven readable bytes after it. All of it stays until the
+  // them, and fifteen readable bytes after it. All of it stays until the
   // next request or GiveBackUnused. A request that only a plain read can
   // answer is answered in own instead (room for keptCount + size bytes),
   // after the kept bytes copied there.
@@ -149,7 +149,7 @@ class ReadAhead {
   std::int32_t end_ = kBlockStart;
   std::int32_t unconsumed_ = 0;  // pipe: handed out, still in the pipe
   std::int64_t fileAt_ = -1;     // file: the position after the last read of a block, once known
-  unsigned char storage_[kBlockStart + kReadAheadBlock + 8]{};
+  unsigned char storage_[kBlockStart + kReadAheadBlock + 16]{};
 };
 
 }  // namespace prumer

@@ -2,12 +2,11 @@
 
 namespace prumer::detail {
 
-NumberValue ValueOfInGeneral(std::uint64_t leading, const unsigned char* rest, const unsigned char* restEnd,
-                             std::int32_t exponent, bool negative) {
-  Extended v = MantissaOf(leading, rest, restEnd);
+NumberValue ValueOfInGeneral(const NumberParts& r) {
+  Extended v = MantissaOf(r);
   Scaled scaled{v, false};
-  if (!IsZero(v)) scaled = ScaleByPowerOfTen(v, exponent);
-  return {NegateIf(scaled.value, negative), scaled.overflow};
+  if (!IsZero(v)) scaled = ScaleByPowerOfTen(v, r.exponent);
+  return {NegateIf(scaled.value, r.negative), scaled.overflow};
 }
 
 }  // namespace prumer::detail

@@ -11,56 +11,35 @@
 namespace prumer::detail {
 
 // Every mantissa digit, unsigned and unscaled: the first 19 exactly, each
-// further one (from rest to restEnd) as v = v * 10 + d rounded in extended.
-// Below 10^64 nothing leaves the range.
-inline Extended MantissaOf(std::uint64_t leading, const unsigned char* rest, const unsigned char* restEnd) {
-  Extended v = FromUint64(leading);
-  for (const unsigned char* p = rest; p != restEnd; ++p) {
+// further one as v = v * 10 + d rounded in extended. Below 10^64 nothing
+// leaves the range.
+inline Extended MantissaOf(const NumberParts& r) {
+  Extended v = FromUint64(r.leading);
+  if (r.rest == nullptr) [[likely]]
+    return v;
+  for (const unsigned char* p = r.rest; p != r.restEnd; ++p) {
     unsigned d;
     if (IsDigit(*p, d)) v = AddInRange(MulInRange(v, PowersOfTenLow[1]), FromUint64(d));
   }
   return v;
 }
-inline Extended MantissaOf(const NumberParts& r) { return MantissaOf(r.leading, r.rest, r.restEnd); }
 
-// The first table step of ScaleByPowerOfTen, alone, for |exponent| < 32.
-// With a mantissa below 10^65 it cannot leave the range. Inline always: a
-// software build would otherwise call it from the two-step path, keeping
-// its operands out of registers.
-[[gnu::always_inline]] inline Extended ScaleMantissa(Extended v, std::int32_t exponent) {
-  if (exponent < 0) return DivInRange(v, PowersOfTenLow[-exponent]);
-  return MulInRange(v, PowersOfTenLow[exponent]);
+// Below this magnitude of E the value of a number takes at most the first
+// two table steps, the second a step by 10^32: with a mantissa below 10^65
+// neither leaves the range, and the value lies between 10^-64 and 10^128
+// (or is 0), far inside the double range.
+constexpr std::int32_t kInRangeExponent = 64;
+
+inline bool InRange(const NumberParts& r) {
+  return r.exponent > -kInRangeExponent && r.exponent < kInRangeExponent;
 }
 
-// The first two table steps of ScaleByPowerOfTen, alone, for |exponent| <
-// 64: there the second is a step by 10^32, and neither can leave the range
-// with a mantissa below 10^65. A zero mantissa stays +0 through both.
-inline Extended ScaleMantissaInTwoSteps(Extended v, std::int32_t exponent) {
-  if (exponent > -32 && exponent < 32) return ScaleMantissa(v, exponent);
-  if (exponent < 0) return DivInRange(DivInRange(v, PowersOfTenLow[-exponent - 32]), PowersOfTenMid[1]);
-  return MulInRange(MulInRange(v, PowersOfTenLow[exponent - 32]), PowersOfTenMid[1]);
-}
-
-// ScaleMantissa and ScaleMantissaInTwoSteps, the value then stored into a
-// double: the last step's rounding and the store's in one pass. For a
-// value the caller knows to lie within the double range.
-[[gnu::always_inline]] inline double StoreScaledMantissa(Extended v, std::int32_t exponent) {
-  if (exponent < 0) return DivToDoubleInRange(v, PowersOfTenLow[-exponent]);
-  return MulToDoubleInRange(v, PowersOfTenLow[exponent]);
-}
-
-inline double StoreScaledMantissaInTwoSteps(Extended v, std::int32_t exponent) {
-  if (exponent > -32 && exponent < 32) return StoreScaledMantissa(v, exponent);
-  if (exponent < 0) return DivToDoubleInRange(DivInRange(v, PowersOfTenLow[-exponent - 32]), PowersOfTenMid[1]);
-  return MulToDoubleInRange(MulInRange(v, PowersOfTenLow[exponent - 32]), PowersOfTenMid[1]);
-}
-
-// The mantissa of a number of at most 20 digits: its 20th digit, if any,
-// taken as MantissaOf takes every digit after the 19th.
-inline Extended MantissaOfPlain(std::uint64_t leading, std::int32_t last) {
-  Extended v = FromUint64(leading);
-  if (last < 0) return v;
-  return AddInRange(MulInRange(v, PowersOfTenLow[1]), FromUint64(static_cast<std::uint64_t>(last)));
+// The steps of such a number, with no guard; last is the last one, with
+// its result in extended or stored into a double.
+template <class Last, class LastDiv>
+[[gnu::always_inline]] inline auto ScaleInRange(Extended v, std::int32_t exponent, Last mul, LastDiv div) {
+  if (exponent < 0) return InTableSteps(v, -exponent, [](Extended a, Extended b) { return DivInRange(a, b); }, div);
+  return InTableSteps(v, exponent, [](Extended a, Extended b) { return MulInRange(a, b); }, mul);
 }
 
 struct NumberValue {
@@ -68,22 +47,40 @@ struct NumberValue {
   bool overflow;
 };
 
-// Every number with an exponent of 32 or more in magnitude. (The parts come
-// one by one, so that the usual path can keep them in registers.)
-NumberValue ValueOfInGeneral(std::uint64_t leading, const unsigned char* rest, const unsigned char* restEnd,
-                             std::int32_t exponent, bool negative);
+// Every number beyond the range above.
+NumberValue ValueOfInGeneral(const NumberParts& r);
 
 // The value of a number: the mantissa scaled by its exponent, then signed.
-// The usual number has an exponent below 32 in magnitude: its value goes
-// from the digits to the caller in one chain of the processor's own steps,
-// kept in its registers (a mantissa of at most 19 digits on a path of its
-// own, so that no step of the longer one's loop lies on it).
+// The usual number goes from the digits to the caller in one chain of the
+// processor's own steps, kept in its registers.
 [[gnu::always_inline]] inline NumberValue ValueOf(const NumberParts& r) {
-  if (r.exponent > -32 && r.exponent < 32) {
-    if (r.rest == nullptr) return {NegateIf(ScaleMantissa(FromUint64(r.leading), r.exponent), r.negative), false};
-    return {NegateIf(ScaleMantissa(MantissaOf(r), r.exponent), r.negative), false};
+  if (!InRange(r)) [[unlikely]]
+    return ValueOfInGeneral(r);
+  Extended v = ScaleInRange(
+      MantissaOf(r), r.exponent, [](Extended a, Extended b) { return MulInRange(a, b); },
+      [](Extended a, Extended b) { return DivInRange(a, b); });
+  return {NegateIf(v, r.negative), false};
+}
+
+// The value of a number stored into a double, as the checked store of
+// ValueOf's would store it, where that needs no check: the last step's
+// rounding and the store's in one pass (or in the software backend one
+// step with both roundings). False for a number beyond the range above,
+// which goes the general way.
+[[gnu::always_inline]] inline bool StoreValueOf(const NumberParts& r, double& stored) {
+  if (!InRange(r)) [[unlikely]]
+    return false;
+  double x;
+  if (r.exponent == 0 && r.rest == nullptr && r.leading < (std::uint64_t{1} << 53)) {
+    x = static_cast<double>(r.leading);  // exact in a double
+  } else {
+    x = ScaleInRange(
+        MantissaOf(r), r.exponent, [](Extended a, Extended b) { return MulToDoubleInRange(a, b); },
+        [](Extended a, Extended b) { return DivToDoubleInRange(a, b); });
   }
-  return ValueOfInGeneral(r.leading, r.rest, r.restEnd, r.exponent, r.negative);
+  // Rounding to nearest does the same to a value and its negation.
+  stored = r.negative ? -x : x;
+  return true;
 }
 
 }  // namespace prumer::detail

@@ -15,19 +15,26 @@ struct Scaled {
 };
 
 namespace detail {
-Scaled ScaleInSteps(Extended v, int exponent);
+
+// v times or divided by 10^m (0 <= m < 5120) in the table steps, in their
+// fixed order, each rounded on its own: step makes every step but the last,
+// last makes the last one, so that a caller may round its result straight
+// into a double. A step by 10^0 is left out where another one follows: it
+// is exact.
+template <class Step, class Last>
+[[gnu::always_inline]] inline auto InTableSteps(Extended v, int m, Step step, Last last) {
+  if (m < 32) return last(v, PowersOfTenLow[m]);
+  if (m % 32 != 0) v = step(v, PowersOfTenLow[m % 32]);
+  int mid = m / 32 % 16;
+  int high = m / 512;
+  if (high == 0) return last(v, PowersOfTenMid[mid]);
+  if (mid != 0) v = step(v, PowersOfTenMid[mid]);
+  return last(v, PowersOfTenHigh[high]);
 }
 
-// v >= 0. Three table steps, in this fixed order, each rounded. Below 10^32
-// only the low table takes part: one step, done inline.
-inline Scaled ScaleByPowerOfTen(Extended v, int exponent) {
-  if (exponent == 0) return {v, false};
-  if (exponent > 0 && exponent < 32) {
-    Extended r = Mul(v, PowersOfTenLow[exponent]);
-    return {r, IsInf(r)};
-  }
-  if (exponent < 0 && exponent > -32) return {Div(v, PowersOfTenLow[-exponent]), false};
-  return detail::ScaleInSteps(v, exponent);
-}
+}  // namespace detail
+
+// v >= 0. Three table steps, in this fixed order, each rounded.
+Scaled ScaleByPowerOfTen(Extended v, int exponent);
 
 }  // namespace prumer

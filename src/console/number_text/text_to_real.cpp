@@ -1,5 +1,7 @@
 #include "console/number_text/text_to_real.h"
 
+#include "console/number_text/word_scans.h"
+
 namespace prumer {
 
 TextToRealResult TextToReal(std::string_view token) {
@@ -8,7 +10,7 @@ TextToRealResult TextToReal(std::string_view token) {
   token = token.substr(0, kMaxTokenLength);
   detail::TokenCopy copy;
   const unsigned char* bytes = copy.Take(reinterpret_cast<const unsigned char*>(token.data()), token.size());
-  return TextToReal(detail::ParseNumber(bytes), bytes + token.size());
+  return detail::PartsToReal(detail::ParseNumber(bytes), bytes + token.size());
 }
 
 }  // namespace prumer

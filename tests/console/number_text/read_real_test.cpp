@@ -1,4 +1,5 @@
-// ReadReal over the fake platform: skipping, the token limits, put back, codes.
+// ReadReal and ReadValueLine over the fake platform: skipping, the token
+// limits, put back, codes.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -7,6 +8,7 @@
 
 #include "console/io_result.h"
 #include "console/number_text/read_real.h"
+#include "console/number_text/read_value_line.h"
 #include "console/text_stream.h"
 #include "reference/reference.h"
 #include "support/fake_platform.h"
@@ -172,57 +174,46 @@ INSTANTIATE_TEST_SUITE_P(
                               "111111\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ReadPlainLine on a line cut by the end of the buffered bytes: it makes the
-// refill that ReadReal would make first, and after that the line reads as
-// ReadReal would read it, with one system read per refill. A failed read
-// is handed to ReadReal, which must not ask the system again.
-struct PlainCutCase {
+// ReadValueLine on a line cut by the end of the buffered bytes: it reads as
+// ReadReal, its store and DiscardLine would, with one system read per
+// refill; a failed read is not asked again within the token.
+struct ValueLineCutCase {
   const char* name;
   std::vector<testing::FakePlatform::InputStep> reads;  // after the first piece
-  PlainLine outcome;
   double value;
   std::int32_t code;
-  std::string rest;  // what the stream holds after the token, or after the line if taken
+  int systemReads;
+  std::string rest;  // what the stream holds after the line
 };
 
-void PrintTo(const PlainCutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValueLineCutCase& c, std::ostream* os) { *os << c.name; }
 
-class PlainLineCutTest : public ::testing::TestWithParam<PlainCutCase> {};
+class ValueLineCutTest : public ::testing::TestWithParam<ValueLineCutCase> {};
 
-TEST_P(PlainLineCutTest, ReadsAsReadRealWould) {
+TEST_P(ValueLineCutTest, ReadsAsReadRealWould) {
   FakePlatformScope fake;
   for (const auto& step : GetParam().reads) fake->input.push_back(step);
   ReadChar(StdIn);  // opens the stream with the first piece
   PutBack(StdIn);
-  double stored = 0.0;
-  PlainLine outcome = ReadPlainLine(StdIn, stored);
-  EXPECT_EQ(outcome, GetParam().outcome);
-  if (outcome != PlainLine::Taken) {
-    bool found;
-    stored = ToDouble(ReadReal(StdIn, found, outcome == PlainLine::ReadFailed)).value;
-    EXPECT_TRUE(found);
-  }
+  bool found = false;
+  double stored = ReadValueLine<struct TestStore>(StdIn, found);
+  EXPECT_TRUE(found);
   EXPECT_EQ(stored, GetParam().value);
   EXPECT_EQ(TakeIoResult(), GetParam().code);
-  EXPECT_EQ(fake->reads, 2);
+  EXPECT_EQ(fake->reads, GetParam().systemReads);
   EXPECT_EQ(Rest(), GetParam().rest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, PlainLineCutTest,
+    Lines, ValueLineCutTest,
     ::testing::Values(
-        PlainCutCase{"ShortNumber", {{"12"}, {"34.5\n-1\n"}}, PlainLine::Taken, 1234.5, 0, "-1\n"},
-        PlainCutCase{"TwentyDigits",
-                     {{"1234567890"}, {"1234567890e-5\n"}},
-                     PlainLine::Taken,
-                     123456789012345.67890,
-                     0,
-                     ""},
-        PlainCutCase{"CutInTheExponent", {{"1.25e"}, {"2\n"}}, PlainLine::Taken, 125.0, 0, ""},
-        PlainCutCase{"BlankAfterTheCut", {{"12"}, {"3 x\n"}}, PlainLine::Left, 123.0, 0, " x\n"},
-        PlainCutCase{"EndOfInputAfterTheCut", {{"12"}}, PlainLine::Left, 12.0, 0, ""},
-        PlainCutCase{"FailedReadAfterTheCut", {{"12"}, {"", 5, false}, {"7\n"}}, PlainLine::ReadFailed, 12.0, 5,
-                     "7\n"}),
+        ValueLineCutCase{"ShortNumber", {{"12"}, {"34.5\n-1\n"}}, 1234.5, 0, 2, "-1\n"},
+        ValueLineCutCase{"TwentyDigits", {{"1234567890"}, {"1234567890e-5\n"}}, 123456789012345.67890, 0, 2, ""},
+        ValueLineCutCase{"CutInTheExponent", {{"1.25e"}, {"2\n"}}, 125.0, 0, 2, ""},
+        ValueLineCutCase{"BlankAfterTheCut", {{"12"}, {"3 x\n7\n"}}, 123.0, 0, 2, "7\n"},
+        ValueLineCutCase{"EndOfInputAfterTheCut", {{"12"}}, 12.0, 0, 2, ""},
+        // The rest of the line is still discarded: its read comes after the failed one.
+        ValueLineCutCase{"FailedReadAfterTheCut", {{"12"}, {"", 5, false}, {"7\n8\n"}}, 12.0, 5, 3, "8\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadReal, HighBytesAreTokenCharactersAndMakeItNotANumber) {
