@@ -1,6 +1,6 @@
 #include "dialogue/collect_values.h"
 
-#include "console/number_text/read_value_line.h"
+#include "number_text/read_value_line.h"
 #include "console/text_stream.h"
 #include "failure/store_double.h"
 

@@ -14,7 +14,7 @@
 
 #include "console/console_hooks.h"
 #include "console/io_result.h"
-#include "console/number_text/read_value_line.h"
+#include "number_text/read_value_line.h"
 #include "console/text_stream.h"
 #include "support/fake_platform.h"
 #include "support/scripted_input.h"

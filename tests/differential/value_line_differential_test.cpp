@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text/read_value_line.h"
+#include "number_text/read_value_line.h"
 #include "console/text_stream.h"
 #include "differential/agreement.h"
 #include "differential/agreement_assertion.h"

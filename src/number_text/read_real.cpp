@@ -1,4 +1,4 @@
-#include "console/number_text/read_real.h"
+#include "number_text/read_real.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "console/number_text/digit_run.h"
+#include "number_text/digit_run.h"
 
 namespace prumer::detail {
 

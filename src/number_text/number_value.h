@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "console/number_text/number_grammar.h"
-#include "console/number_text/scale_by_power_of_ten.h"
+#include "number_text/number_grammar.h"
+#include "number_text/scale_by_power_of_ten.h"
 #include "numeric/extended.h"
 
 namespace prumer::detail {

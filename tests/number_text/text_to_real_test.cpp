@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "console/number_text/text_to_real.h"
+#include "number_text/text_to_real.h"
 #include "numeric/extended.h"
 #include "reference/reference.h"
 #include "support/case_name.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "console/io_result.h"
-#include "console/number_text/text_to_real.h"
-#include "console/number_text/word_scans.h"
+#include "number_text/text_to_real.h"
+#include "number_text/word_scans.h"
 #include "console/text_stream.h"
 #include "numeric/extended.h"
 

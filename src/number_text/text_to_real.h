@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "console/number_text/number_grammar.h"
-#include "console/number_text/number_value.h"
+#include "number_text/number_grammar.h"
+#include "number_text/number_value.h"
 #include "numeric/extended.h"
 
 namespace prumer {

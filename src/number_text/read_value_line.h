@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "console/number_text/number_grammar.h"
-#include "console/number_text/number_value.h"
-#include "console/number_text/read_real.h"
-#include "console/number_text/word_scans.h"
+#include "number_text/number_grammar.h"
+#include "number_text/number_value.h"
+#include "number_text/read_real.h"
+#include "number_text/word_scans.h"
 #include "console/text_stream.h"
 #include "failure/store_double.h"
 

@@ -1,7 +1,7 @@
 // Multiplying by a power of ten with the three constant tables.
 #pragma once
 
-#include "console/number_text/powers_of_ten.h"
+#include "number_text/powers_of_ten.h"
 #include "numeric/extended.h"
 
 namespace prumer {

@@ -1,4 +1,4 @@
-#include "console/number_text/scale_by_power_of_ten.h"
+#include "number_text/scale_by_power_of_ten.h"
 
 namespace prumer {
 

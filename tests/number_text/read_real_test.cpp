@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/io_result.h"
-#include "console/number_text/read_real.h"
-#include "console/number_text/read_value_line.h"
+#include "number_text/read_real.h"
+#include "number_text/read_value_line.h"
 #include "console/text_stream.h"
 #include "reference/reference.h"
 #include "support/fake_platform.h"

@@ -1,4 +1,4 @@
-#include "console/number_text/number_value.h"
+#include "number_text/number_value.h"
 
 namespace prumer::detail {
 

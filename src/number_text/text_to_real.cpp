@@ -1,6 +1,6 @@
-#include "console/number_text/text_to_real.h"
+#include "number_text/text_to_real.h"
 
-#include "console/number_text/word_scans.h"
+#include "number_text/word_scans.h"
 
 namespace prumer {
 
