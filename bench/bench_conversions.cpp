@@ -1,9 +1,12 @@
-// Micro-benchmarks of the text forms: token to extended, reading from a stream, the exponent form.
+// Micro-benchmarks of the text forms: token to extended, reading from a stream, the exponent form, the
+// scan of a mantissa's leading digits.
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "number_text/digit_run.h"
 #include "number_text/exponent_text.h"
 #include "number_text/read_real.h"
 #include "number_text/text_to_real.h"
@@ -61,6 +64,40 @@ void ExponentForm(benchmark::State& state) {
   }
 }
 BENCHMARK(ExponentForm);
+
+// The first sixteen bytes of long mantissas with the point at any place
+// (the long set's lines), or of typical ones with the line's end after them.
+std::vector<unsigned char> DigitRunInputs(bool longSet) {
+  std::mt19937_64 rng(42);
+  std::vector<unsigned char> bytes;
+  for (int i = 0; i < 256; ++i) {
+    std::string s;
+    int length = longSet ? 20 : 1 + static_cast<int>(rng() % 6);
+    for (int k = 0; k < length; ++k) s += static_cast<char>('0' + rng() % 10);
+    s.insert(rng() % (s.size() + 1), ".");
+    s += longSet ? "e-12\n" : "\n";
+    s.resize(16, '7');
+    bytes.insert(bytes.end(), s.begin(), s.end());
+  }
+  return bytes;
+}
+
+// A template, so that the scan is inlined as the grammar will have it.
+template <detail::DigitRun (*Scan)(const unsigned char*)>
+void DigitRunScan(benchmark::State& state) {
+  std::vector<unsigned char> bytes = DigitRunInputs(state.range(0) != 0);
+  std::size_t at = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Scan(bytes.data() + at));
+    at = (at + 16) % bytes.size();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+// long:0 is the typical set's, long:1 the long set's.
+BENCHMARK_TEMPLATE(DigitRunScan, detail::ScanDigitRunWords)->ArgName("long")->Arg(0)->Arg(1);
+#if defined(PRUMER_DIGIT_RUN_VECTOR)
+BENCHMARK_TEMPLATE(DigitRunScan, detail::ScanDigitRunVector)->ArgName("long")->Arg(0)->Arg(1);
+#endif
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // Deterministic input for the whole-program benchmarks.
-//   generate_input typical|long LINES SEED values|prumer
-// "values" writes one value a line; "prumer" adds the closing -1 and the
-// line for the final wait.
+//   generate_input typical|long|long-no-point LINES SEED values|prumer
+// "long" has 20 digits with the point at any of its 21 places, as printf
+// '%.20f', bc -l and instruments write them; "long-no-point" the same digits
+// without it, to show what the point costs. "values" writes one value a
+// line; "prumer" adds the closing -1 and the line for the final wait.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +12,15 @@
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fprintf(stderr, "usage: generate_input typical|long LINES SEED values|prumer\n");
+    std::fprintf(stderr, "usage: generate_input typical|long|long-no-point LINES SEED values|prumer\n");
     return 2;
   }
   bool typical = std::strcmp(argv[1], "typical") == 0;
+  bool point = std::strcmp(argv[1], "long") == 0;
+  if (!typical && !point && std::strcmp(argv[1], "long-no-point") != 0) {
+    std::fprintf(stderr, "generate_input: no set '%s'\n", argv[1]);
+    return 2;
+  }
   long lines = std::strtol(argv[2], nullptr, 10);
   std::mt19937_64 rng(std::strtoull(argv[3], nullptr, 10));
   bool forPrumer = std::strcmp(argv[4], "prumer") == 0;
@@ -46,6 +53,10 @@ int main(int argc, char** argv) {
         s.insert(1, "0");
         ++e;
       }
+      // Both long sets draw the same numbers in the same order: the place
+      // of the point is drawn for each line of either.
+      std::size_t place = rng() % 21;
+      if (point) s.insert(place, ".");
       std::snprintf(line, sizeof line, "%s", s.c_str());
     }
     out += line;

@@ -8,7 +8,10 @@
 # pipe (`cat file | program`), the file time's ratio to the floor,
 # instructions per line from callgrind, system calls per MiB of input from
 # strace for file and pipe (start-up excluded: a one-line run is
-# subtracted), and peak memory.
+# subtracted), and peak memory. Then the CPU time (user+sys) of prumer
+# (both backends) and the from_chars peer in R rounds that alternate their
+# order, with the medians of each round's ratios; and, for the long set,
+# the instructions a line of the same numbers written without the point.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 lines=10000000
@@ -79,6 +82,43 @@ instructions() {  # INPUT COMMAND...
   local input=$1; shift
   valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" "$@" < "$input" > /dev/null 2> "$work/cg.err" || true
   grep -o 'Collected : [0-9]*' "$work/cg.err" | awk '{print $3}'
+}
+
+# User and system CPU time of one run on an input in a regular file, in seconds.
+cpu() {  # INPUT COMMAND...
+  local input=$1; shift
+  local TIMEFORMAT='%3U %3S'
+  { time "$@" < "$input" > /dev/null 2>&1 || true; } 2>&1 | awk '{print $1 + $2}'
+}
+
+# Rounds of one run of each program, in an order that turns every round, so
+# that a drift of the host's speed falls on all alike. Prints the median
+# CPU time of each and the median of each round's ratio of two of them.
+paired_cpu() {  # ROUNDS PRUMER_INPUT VALUES_INPUT
+  local rounds=$1 pin=$2 vin=$3
+  local names=(prumer-x87 prumer-soft from_chars) r name
+  declare -A t=()
+  for r in $(seq "$rounds"); do
+    local order=("${names[@]}")
+    [ $((r % 2)) = 0 ] && order=(from_chars prumer-soft prumer-x87)
+    for name in "${order[@]}"; do
+      read -r -a argv <<< "${cmd[$name]}"
+      local input=$vin
+      case "$name" in prumer-*) input=$pin ;; esac
+      t[$name]+="$(cpu "$input" "${argv[@]}") "
+    done
+  done
+  ratios() {  # A B: each round's CPU time of A over B's, the median
+    paste <(tr ' ' '\n' <<< "${t[$1]}") <(tr ' ' '\n' <<< "${t[$2]}") |
+      awk 'NF == 2 && $2 > 0 {print $1 / $2}' | median | xargs printf '%.2f'
+  }
+  printf 'CPU time (user+sys), file, %s paired rounds, median s: prumer-x87 %s, prumer-soft %s, from_chars %s\n' \
+    "$rounds" "$(tr ' ' '\n' <<< "${t[prumer-x87]}" | sed '/^$/d' | median)" \
+    "$(tr ' ' '\n' <<< "${t[prumer-soft]}" | sed '/^$/d' | median)" \
+    "$(tr ' ' '\n' <<< "${t[from_chars]}" | sed '/^$/d' | median)"
+  printf 'CPU time ratios, median of rounds: from_chars / prumer-x87 %s, from_chars / prumer-soft %s,' \
+    "$(ratios from_chars prumer-x87)" "$(ratios from_chars prumer-soft)"
+  printf ' prumer-soft / prumer-x87 %s\n' "$(ratios prumer-soft prumer-x87)"
 }
 
 peak_kb() {  # INPUT COMMAND...
@@ -167,6 +207,20 @@ for set in typical long; do
         "$(echo "${times[from_chars]} / ${times[$name]}" | bc -l | xargs printf '%.2f')" \
         "$(echo "${ptimes[from_chars]} / ${ptimes[$name]}" | bc -l | xargs printf '%.2f')"
     done
+  fi
+  paired_cpu "$runs" "$work/$set.prumer" "$work/$set.values"
+  if [ "$set" = long ]; then
+    # The same numbers without the point: a point anywhere should cost
+    # nothing more.
+    "$gen" long-no-point "$cg_lines" 42 prumer > "$work/no-point.cg"
+    printf 'instr/line of the long set without the point:'
+    for name in prumer-x87 prumer-soft; do
+      read -r -a argv <<< "${cmd[$name]}"
+      big=$(instructions "$work/no-point.cg" "${argv[@]}")
+      small=$(instructions "$work/one.prumer" "${argv[@]}")
+      printf ' %s %s' "$name" "$(echo "($big - $small) / ($cg_lines - 1)" | bc -l | xargs printf '%.1f')"
+    done
+    echo
   fi
   echo "peak memory (KiB) for 10^3 and $lines lines:"
   for name in prumer-x87 prumer-soft; do

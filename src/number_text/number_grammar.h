@@ -33,9 +33,9 @@ inline bool IsDigit(unsigned char c, unsigned& digit) {
   return digit < 10;
 }
 
-// A run that fills the first scan's sixteen bytes, from where that scan
-// stopped: the rest one byte at a time, rare enough. Digits past the 19th
-// stay in place for the value stage.
+// A run that goes on past 24 bytes, from where the word scans stopped: the
+// rest one byte at a time, rare enough. Digits past the 19th stay in place
+// for the value stage.
 inline const unsigned char* TakeRestOfRun(const unsigned char* p, NumberParts& r, int digits, bool point,
                                           std::int32_t& fractionDigits) {
   for (;; ++p) {
@@ -56,6 +56,33 @@ inline const unsigned char* TakeRestOfRun(const unsigned char* p, NumberParts& r
   }
   if (r.rest != nullptr) r.restEnd = p;
   return p;
+}
+
+// A run that fills the first scan's sixteen bytes goes on in one word: the
+// digits of a mantissa of up to 24, the first 19 of them into leading.
+inline const unsigned char* TakeLongRun(const unsigned char* p, NumberParts& r, int digits, bool point,
+                                        std::int32_t& fractionDigits) {
+  DigitRun tail = ScanDigitTail(p, !point);
+  int room = kExactDigits - digits;  // 3 or 4
+  if (tail.digits <= room) {
+    r.leading = r.leading * digit_run::kPowersOfTen[tail.digits] + tail.value;
+  } else {
+    int over = tail.digits - room;
+    r.leading = r.leading * digit_run::kPowersOfTen[room] + tail.value / digit_run::kPowersOfTen[over];
+    // The byte of the tail's digit number room, past the point if it came first.
+    r.rest = p + room + (tail.pointAt >= 0 && tail.pointAt <= room);
+    r.restEnd = p + tail.length;
+  }
+  if (point) {
+    fractionDigits += tail.digits;
+  } else if (tail.pointAt >= 0) {
+    fractionDigits = tail.length - 1 - tail.pointAt;
+    point = true;
+  }
+  p += tail.length;
+  if (tail.length < 8) [[likely]]
+    return p;
+  return TakeRestOfRun(p, r, digits + tail.digits, point, fractionDigits);
 }
 
 // The exponent after its letter: an optional sign and at least one digit.
@@ -93,7 +120,7 @@ inline ExponentPart TakeExponent(const unsigned char* p) {
   p += run.length;
   std::int32_t fractionDigits = run.pointAt < 0 ? 0 : run.length - 1 - run.pointAt;
   if (run.length == 16) [[unlikely]]
-    p = TakeRestOfRun(p, r, run.digits, run.pointAt >= 0, fractionDigits);
+    p = TakeLongRun(p, r, run.digits, run.pointAt >= 0, fractionDigits);
   r.ok = p != afterSign;  // a sign alone is no number; an exponent alone is
   std::int32_t exponent = 0;
   if ((*p | 0x20) == 'e') {
