@@ -2,6 +2,8 @@
 // limits, put back, codes.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -215,6 +217,49 @@ INSTANTIATE_TEST_SUITE_P(
         // The rest of the line is still discarded: its read comes after the failed one.
         ValueLineCutCase{"FailedReadAfterTheCut", {{"12"}, {"", 5, false}, {"7\n8\n"}}, 12.0, 5, 3, "8\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The first step of ReadValueLine takes a line whose number has an LF right
+// after it and needs at most two table steps, whatever its form, and
+// stores it as the reference does; every other line is left for ReadReal
+// as it stood.
+TEST(ReadValueLine, FirstStepTakesEveryUsualFormAndLeavesTheRest) {
+  const struct {
+    const char* token;
+    const char* after;
+    bool taken;
+  } cases[] = {
+      {"5", "\n", true},
+      {"-5", "\n", true},
+      {"+.5e+1", "\n", true},
+      {".18010896784161562991E-1", "\n", true},  // the point first, then more than sixteen bytes
+      {"1234567890123456.7890123", "\n", true},
+      {"1234567890123456789012345678", "\n", true},  // past the word after the first scan
+      {"9e63", "\n", true},
+      {"9e64", "\n", false},
+      {"1e-64", "\n", false},
+      {"5", "\r\n", false},
+      {"5", " x\n", false},
+      {"5x", "\n", false},
+      {"1e", "\n", false},
+  };
+  for (const auto& c : cases) {
+    FakePlatformScope fake;
+    fake->AddInput(std::string("0\n") + c.token + c.after);
+    bool found;
+    ReadValueLine<struct TestStore>(StdIn, found);  // opens the stream
+    std::int32_t before = StdIn.pos;
+    double stored = 0.0;
+    EXPECT_EQ(detail::TakeUsualLine(StdIn, stored), c.taken) << c.token;
+    if (c.taken) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(stored),
+                reference::StoreDouble(reference::ValueOfToken(c.token).value).bits)
+          << c.token;
+      EXPECT_EQ(Rest(), "");
+    } else {
+      EXPECT_EQ(StdIn.pos, before) << c.token;
+    }
+  }
+}
 
 TEST(ReadReal, HighBytesAreTokenCharactersAndMakeItNotANumber) {
   FakePlatformScope fake;
