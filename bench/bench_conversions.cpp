@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text/exponent_text.h"
-#include "console/number_text/read_real.h"
-#include "console/number_text/text_to_real.h"
 #include "number_text/digit_run.h"
+#include "number_text/exponent_text.h"
+#include "number_text/read_real.h"
+#include "number_text/text_to_real.h"
 #include "support/fake_platform.h"
 
 namespace {

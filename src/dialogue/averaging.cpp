@@ -1,6 +1,6 @@
 #include "dialogue/averaging.h"
 
-#include "console/number_text/exponent_text.h"
+#include "number_text/exponent_text.h"
 #include "console/text_stream.h"
 #include "dialogue/collect_values.h"
 

@@ -20,8 +20,4 @@ inline double StoreDouble(Extended value) {
   return StoreDouble<Place>(ToDouble(value));
 }
 
-// A value the caller knows to be finite and below the overflow threshold:
-// rounded to double without a test.
-inline double StoreDoubleInRange(Extended value) { return ToDoubleInRange(value); }
-
 }  // namespace prumer

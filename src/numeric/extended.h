@@ -13,7 +13,6 @@
 //   Extended AddInRange/MulInRange/DivInRange(Extended, Extended);
 //     the same, for finite operands whose result the caller knows to lie
 //     within the range (and, for a quotient, a divisor that is not zero)
-//   bool Less(Extended, Extended);                    ordered; -0 equals +0
 //   DoubleStore ToDouble(Extended);
 //   double ToDoubleInRange(Extended);                 the same for a finite value
 //     that the caller knows to lie below the overflow threshold

@@ -15,7 +15,7 @@
 
 #include "console/console_hooks.h"
 #include "console/io_result.h"
-#include "console/number_text/read_real.h"
+#include "number_text/read_value_line.h"
 #include "console/text_stream.h"
 #include "platform/standard_input.h"
 #include "support/fake_platform.h"
@@ -50,23 +50,23 @@ std::string Lines(std::uint32_t seed, int count, bool withEnding) {
   for (int i = 0; i < count; ++i) {
     switch (below(16)) {
       case 0: text += "\n"; break;
-      case 1: text += "  \t " + digits(3) + "\n"; break;
+      case 1: text += "  \t "; text += digits(3) + "\n"; break;
       case 2: text += digits(2) + " and words\n"; break;
       case 3: text += digits(1 + static_cast<int>(below(5))) + "\r\n"; break;
       case 4: text += digits(64) + "\n"; break;
       case 5: text += digits(70) + " rest\n"; break;
       case 6: text += digits(3) + std::string(150 + below(200), ' ') + "tail\n"; break;
       case 7: text += digits(12) + "." + digits(9) + "e-" + digits(1) + "\n"; break;
-      case 8: text += "1e" + digits(3) + "\n"; break;
+      case 8: text += "1e"; text += digits(3) + "\n"; break;
       default: text += digits(1 + static_cast<int>(below(20))) + "." + digits(static_cast<int>(below(9))) + "\n"; break;
     }
   }
   if (withEnding) {
     switch (below(4)) {
-      case 0: text += "-1\nleft for the next reader\n" + digits(300); break;
+      case 0: text += "-1\nleft for the next reader\n"; text += digits(300); break;
       case 1: text += "12\x1A" "34\n"; break;
-      case 2: text += "seven\n" + digits(500); break;
-      default: text += "-" + digits(2) + "\n\nmore\n"; break;
+      case 2: text += "seven\n"; text += digits(500); break;
+      default: text += '-'; text += digits(2) + "\n\nmore\n"; break;
     }
   }
   return text;
@@ -77,23 +77,13 @@ struct Outcome {
   std::size_t position = 0;
 };
 
-// As the program stores it; a value past the double range as its extended bits.
-std::string Stored(Extended v) {
-  DoubleStore d = ToDouble(v);
-  if (d.overflow) return "beyond " + std::to_string(v.signExp) + ":" + std::to_string(v.sig);
-  std::uint64_t bits;
-  std::memcpy(&bits, &d.value, sizeof bits);
-  return std::to_string(bits);
-}
-
 std::string Stored(double d) {
   std::uint64_t bits;
   std::memcpy(&bits, &d, sizeof bits);
   return std::to_string(bits);
 }
 
-// What the dialogue reads, one line a step: the usual line, else ReadReal
-// and the rest of the line; then the closing line. The run ends where the
+// What the dialogue reads, one value line a step; then the closing line. The run ends where the
 // program's would: a negative value, the end of input, an I/O error, an
 // overflow. Plainly, the input is told as a kind that is not read ahead.
 Outcome Read(InputScript script, std::int32_t blockSize, bool plainly) {
@@ -107,20 +97,11 @@ Outcome Read(InputScript script, std::int32_t blockSize, bool plainly) {
   try {
     for (int line = 0;; ++line) {
       input.AdvanceTo(line);
-      double stored;
-      PlainLine plain = ReadPlainLine(StdIn, stored);
-      // Which way a value came is no business of the comparison: a line
-      // whose end is in hand but not handed out may go either way.
-      if (plain == PlainLine::Taken) {
-        o.steps.push_back(Stored(stored) + " found 0");
-        continue;
-      }
       bool found = false;
-      Extended value = ReadReal(StdIn, found, plain == PlainLine::ReadFailed);
-      DiscardLine(StdIn);
+      double stored = ReadValueLine<struct TestStore>(StdIn, found);
       int io = TakeIoResult();
-      o.steps.push_back(Stored(value) + (found ? " found " : " none ") + std::to_string(io));
-      if (io != 0 || !found || (SignBit(value) && !IsZero(value))) break;
+      o.steps.push_back(Stored(stored) + (found ? " found " : " none ") + std::to_string(io));
+      if (io != 0 || !found || stored < 0.0) break;
     }
     DiscardLine(StdIn);
     o.steps.push_back("closing " + std::to_string(TakeIoResult()));

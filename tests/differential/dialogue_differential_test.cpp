@@ -74,7 +74,11 @@ TEST(DialogueDifferential, SumsAtDoubleRoundingTies) {
   ExpectDialoguesAgree(4, testing::DifferentialCases() / 50, [](testing::SplitMix& rng) {
     std::string input;
     int lines = rng.OneIn(2) ? 2 : 2 + static_cast<int>(rng.Below(20));
-    for (const testing::SumTieLine& line : testing::SumTieRun(rng, lines)) input += line.token + "\n";
+    for (const testing::SumTieLine& line : testing::SumTieRun(rng, lines)) {
+      if (!line.usualForm) input += ' ';
+      input += line.token;
+      input += '\n';
+    }
     return input + "-1\n\n";
   });
 }

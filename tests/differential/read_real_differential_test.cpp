@@ -9,7 +9,7 @@
 
 #include "console/console_hooks.h"
 #include "console/io_result.h"
-#include "console/number_text/read_real.h"
+#include "number_text/read_real.h"
 #include "console/text_stream.h"
 #include "differential/agreement_assertion.h"
 #include "differential/token_generator.h"

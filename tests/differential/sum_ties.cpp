@@ -55,7 +55,7 @@ Decimal DigitsOf(double v) {
 
 // The digits with the point after k of them (none where k is their
 // count), and the exponent that keeps the value; the exponent is left out
-// where it is 0 and written with three digits to leave the usual forms.
+// where it is 0, and written now and then with a sign and three digits.
 std::string Spell(const Decimal& d, SplitMix& rng, bool usualForm) {
   auto n = static_cast<int>(d.digits.size());
   int k = 1 + static_cast<int>(rng.Below(static_cast<std::uint32_t>(n)));

@@ -13,7 +13,7 @@ namespace prumer::testing {
 
 struct SumTieLine {
   std::string token;
-  bool usualForm;  // no sign, at most 20 digits, a short exponent: the usual line's forms
+  bool usualForm;  // false: the line starts with a blank, which only the general way takes
 };
 
 // A run of length non-negative values. The first is random; each next one
@@ -22,8 +22,8 @@ struct SumTieLine {
 // once rounded to 64 bits), with a few units more or less in its last
 // places, or now and then a value near s itself, which moves s's last bits.
 // Each value is written in digits that the reference reads back as exactly
-// that double where up to 20 digits can, and spelled in a usual form or in
-// one that only the general grammar takes.
+// that double where up to 20 digits can, spelled now and then with a sign
+// or a long exponent.
 std::vector<SumTieLine> SumTieRun(SplitMix& rng, int length);
 
 // Lines whose mean the double rounding decides: a value s, then zeros, so

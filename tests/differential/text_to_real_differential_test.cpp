@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/number_text/text_to_real.h"
+#include "number_text/text_to_real.h"
 #include "differential/agreement_assertion.h"
 #include "differential/token_generator.h"
 #include "support/run_floating_point.h"

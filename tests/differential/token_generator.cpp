@@ -44,16 +44,17 @@ std::string AnyStructure(SplitMix& rng) {
   return t;
 }
 
-// A mantissa of 18 to 21 digits, the point before any of them or after all,
-// the boundaries of the exact 64-bit accumulation and of the plain form.
+// A mantissa of 15 to 25 digits, the point before any of them or after all:
+// the boundaries of the first scan (16 bytes), of the word after it (24) and
+// of the exact 64-bit accumulation (19 digits).
 std::string LongMantissa(SplitMix& rng) {
-  int n = 18 + static_cast<int>(rng.Below(4));
+  int n = 15 + static_cast<int>(rng.Below(11));
   std::string digits = Digits(rng, n, !rng.OneIn(8));
   std::string t = digits;
   auto point = rng.Below(static_cast<std::uint32_t>(n) + 2);
   if (point <= static_cast<std::uint32_t>(n)) t.insert(point, ".");
   // Written exponents up to 64 in magnitude: with the point's shift, E
-  // crosses 31/32 and 59/60, the edges of the inline scaling steps.
+  // crosses 31/32 and 63/64, the edges of the one and two table steps.
   if (rng.OneIn(3)) t += "e" + std::to_string(static_cast<int>(rng.Below(129)) - 64);
   return t;
 }

@@ -1,9 +1,9 @@
-// The usual line's own path against the exact reference: after an opening
-// line, lines of the short and the plain form are taken whole by
-// ReadPlainLine, stored where they are made and added without a check.
-// Every stored value and every running sum is compared bit for bit, so a
-// slip in the fast forms, the fused store or the unchecked sum shows at
-// the line where it happens and not only in the 15 digits of a mean.
+// Value lines against the exact reference: after an opening line, the usual
+// line is taken whole by ReadValueLine's first step and stored where it is
+// made; the others go through ReadReal and the checked store. Every stored
+// value and every running sum is compared bit for bit, so a slip in the
+// fast scan or the fused store shows at the line where it happens and not
+// only in the 15 digits of a mean.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text/read_real.h"
+#include "number_text/read_value_line.h"
 #include "console/text_stream.h"
 #include "differential/agreement.h"
 #include "differential/agreement_assertion.h"
@@ -35,16 +35,15 @@ using testing::Quoted;
 
 struct Line {
   std::string token;
-  bool usualForm;
+  bool usualForm;  // the first step takes it; the others are written after a blank
 };
 
-// Lines in the short form (up to 8 digits, an exponent of one or two
-// digits) and the plain one (up to 20 digits, the point anywhere), each
-// with no sign; the boundaries between them and past them: 8 and 9 digits,
-// 19 to 21, a fraction with no integer part, exponents near +-31 and +-59.
+// Lines of up to 21 digits, the point anywhere, with no sign; the
+// boundaries of the first scan and past it: 8 and 9 digits, 15 to 17, 19
+// to 21, a fraction with no integer part, E near +-31 and +-63.
 Line RandomLine(testing::SplitMix& rng) {
-  static constexpr std::uint32_t kCounts[] = {1, 3, 7, 8, 9, 12, 16, 17, 19, 20, 21};
-  auto n = static_cast<int>(kCounts[rng.Below(11)]);
+  static constexpr std::uint32_t kCounts[] = {1, 3, 7, 8, 9, 12, 15, 16, 17, 19, 20, 21};
+  auto n = static_cast<int>(kCounts[rng.Below(12)]);
   if (rng.OneIn(3)) n = 1 + static_cast<int>(rng.Below(21));
   std::string digits;
   for (int i = 0; i < n; ++i) digits += static_cast<char>('0' + rng.Below(10));
@@ -54,7 +53,7 @@ Line RandomLine(testing::SplitMix& rng) {
   int fractionDigits = point < static_cast<std::uint32_t>(n) ? n - static_cast<int>(point) : 0;
   int exponent = 0;
   if (rng.OneIn(3)) {
-    static constexpr int kExponents[] = {0, 1, 9, 30, 31, 32, 45, 58, 59, 60, 61, 99};
+    static constexpr int kExponents[] = {0, 1, 9, 30, 31, 32, 45, 62, 63, 64, 65, 99};
     exponent = kExponents[rng.Below(12)];
     t += rng.OneIn(2) ? "e" : "E";
     bool negative = rng.OneIn(2);
@@ -62,21 +61,24 @@ Line RandomLine(testing::SplitMix& rng) {
     t += std::to_string(exponent);
     if (negative) exponent = -exponent;
   }
-  // Past 20 digits, or a scale of 10^60 or more either way, the line is
-  // for the general grammar.
+  // A scale of 10^64 or more either way takes the general steps.
   int scale = exponent - fractionDigits;
-  return {t, n <= 20 && scale > -60 && scale < 60};
+  return {t, scale > -64 && scale < 64};
 }
 
 // The lines, handed over in reads of random sizes or lent in place, read
-// as the collection reads them: the usual line first, else ReadReal and
-// its checked store and sum. Answers what the first difference was.
+// as the collection reads them, its checked sum after each. The first step
+// is asked on its own first, to count the lines it takes.
 class ValueLineDifferential : public ::testing::Test {
  protected:
   void ReadAndCompare(const std::vector<Line>& lines, testing::SplitMix& rng) {
     testing::FakePlatformScope fake;
     std::string input;
-    for (const Line& line : lines) input += line.token + "\n";
+    for (const Line& line : lines) {
+      if (!line.usualForm) input += ' ';
+      input += line.token;
+      input += '\n';
+    }
     std::optional<testing::LentInput> lent;
     if (rng.OneIn(2)) {
       lent.emplace(*fake, input, rng.OneIn(2), static_cast<std::int32_t>(64 + rng.Below(4000)),
@@ -91,31 +93,24 @@ class ValueLineDifferential : public ::testing::Test {
     double sum = 0.0;
     std::uint64_t wantSum = 0;
     for (const Line& line : lines) {
-      double stored = 0.0;
-      PlainLine how = ReadPlainLine(StdIn, stored);
-      double x;
-      double newSum;
-      if (how == PlainLine::Taken) {
+      double x = 0.0;
+      bool taken = detail::TakeUsualLine(StdIn, x);
+      if (taken) {
         ++taken_;
-        x = stored;
-        newSum = AddDoublesInRange(sum, x);
       } else {
         bool found = false;
-        Extended value = ReadReal(StdIn, found, how == PlainLine::ReadFailed);
-        DiscardLine(StdIn);
+        x = ReadValueLine<struct TestStore>(StdIn, found);
         ASSERT_TRUE(found) << Quoted(line.token);
-        ASSERT_EQ(TakeIoResult(), 0) << Quoted(line.token);
-        x = ToDouble(value).value;
-        newSum = AddDoubles(sum, x).value;
       }
+      ASSERT_EQ(TakeIoResult(), 0) << Quoted(line.token);
+      double newSum = AddDoubles(sum, x).value;
       if (line.usualForm) ++usual_;
       reference::StoredDouble want = reference::StoreDouble(reference::ValueOfToken(line.token).value);
       ASSERT_EQ(HexBits(BitsOf(x)), HexBits(want.bits))
-          << Quoted(line.token) << (how == PlainLine::Taken ? " taken as the usual line" : " read by ReadReal");
+          << Quoted(line.token) << (taken ? " taken as the usual line" : " read by ReadReal");
       wantSum = testing::WantSum(wantSum, want.bits).bits;
       ASSERT_EQ(HexBits(BitsOf(newSum)), HexBits(wantSum))
-          << "the sum " << HexBits(BitsOf(sum)) << " + " << Quoted(line.token)
-          << (how == PlainLine::Taken ? " (the usual line's sum)" : " (the checked sum)");
+          << "the sum " << HexBits(BitsOf(sum)) << " + " << Quoted(line.token);
       sum = newSum;
     }
   }
@@ -134,7 +129,7 @@ class ValueLineDifferential : public ::testing::Test {
   testing::RunFloatingPoint fp_;
 };
 
-TEST_F(ValueLineDifferential, ShortAndPlainLinesAfterAnOpeningLine) {
+TEST_F(ValueLineDifferential, UsualLinesAfterAnOpeningLine) {
   testing::SeededCases seeded(21);
   testing::SplitMix& rng = seeded.rng;
   std::uint32_t cases = testing::DifferentialCases();
@@ -147,8 +142,8 @@ TEST_F(ValueLineDifferential, ShortAndPlainLinesAfterAnOpeningLine) {
   ExpectTheUsualPathTaken();
 }
 
-// Plain lines of 16 to 20 digits scaled by 10^32 to 10^59 either way: the
-// two steps of the first two tables. Their order and the fused store decide
+// Lines of 16 to 20 digits scaled by 10^32 to 10^63 either way: the two
+// steps of the first two tables. Their order and the fused store decide
 // the stored bits only where the extended value lies within a unit or two
 // of a double's midpoint, so the lines are drawn until the program's own
 // value does (about one in 700); the verdict is still the reference's.
@@ -161,7 +156,7 @@ Line TwoStepLine(testing::SplitMix& rng) {
     auto point = static_cast<int>(rng.Below(static_cast<std::uint32_t>(n) + 1));
     int fractionDigits = n - point;
     if (point < n) t.insert(t.begin() + point, '.');
-    int scale = 32 + static_cast<int>(rng.Below(28));
+    int scale = 32 + static_cast<int>(rng.Below(32));
     if (rng.OneIn(2)) scale = -scale;
     t += 'e';
     t += std::to_string(scale + fractionDigits);
@@ -171,7 +166,7 @@ Line TwoStepLine(testing::SplitMix& rng) {
   return {t, true};
 }
 
-TEST_F(ValueLineDifferential, PlainLinesScaledInTwoSteps) {
+TEST_F(ValueLineDifferential, LinesScaledInTwoSteps) {
   testing::SeededCases seeded(23);
   testing::SplitMix& rng = seeded.rng;
   std::uint32_t cases = testing::DifferentialCases() / 10;

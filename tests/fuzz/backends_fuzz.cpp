@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!BackendsAgree(x87::Add(a, b), soft::Add(a, b), nan)) __builtin_trap();
   if (!BackendsAgree(x87::Mul(a, b), soft::Mul(a, b), nan)) __builtin_trap();
   if (!BackendsAgree(x87::Div(a, b), soft::Div(a, b), nan)) __builtin_trap();
-  if (x87::Less(a, b) != soft::Less(a, b)) __builtin_trap();
   if (!BackendsAgree(x87::ToDouble(a), soft::ToDouble(a))) __builtin_trap();
   return 0;
 }

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "console/number_text/exponent_text.h"
-#include "console/number_text/text_to_real.h"
+#include "number_text/exponent_text.h"
+#include "number_text/text_to_real.h"
 #include "differential/agreement.h"
 #include "support/run_floating_point.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/io_result.h"
-#include "console/number_text/read_real.h"
+#include "number_text/read_real.h"
 #include "console/text_stream.h"
 #include "support/fake_platform.h"
 #include "support/lent_input.h"

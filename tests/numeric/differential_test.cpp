@@ -163,8 +163,6 @@ TEST(Differential, ArithmeticAgreesBitForBit) {
     ASSERT_TRUE(BackendsAgree(x87::Mul(a, b), soft::Mul(a, b), nan)) << "Mul " << operands();
     ASSERT_TRUE(BackendsAgree(x87::Div(a, b), soft::Div(a, b), nan)) << "Div " << operands();
     ASSERT_TRUE(BackendsAgree(x87::Div(b, a), soft::Div(b, a), nan)) << "Div reversed " << operands();
-    ASSERT_EQ(x87::Less(a, b), soft::Less(a, b)) << "Less " << operands();
-    ASSERT_EQ(x87::Less(b, a), soft::Less(b, a)) << "Less reversed " << operands();
   }
 }
 

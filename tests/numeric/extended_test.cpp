@@ -141,18 +141,6 @@ TEST(Extended, AddingTwoDoublesRoundsTwiceAndOverflowsOnlyAtTheStore) {
   EXPECT_EQ(std::bit_cast<std::uint64_t>(AddDoubles(-0.0, -0.0).value), 0x8000000000000000ull);
 }
 
-TEST(Extended, ComparisonIsOrderedAndZerosAreEqual) {
-  Extended zero = FromUint64(0);
-  EXPECT_FALSE(Less(FromDouble(-0.0), zero));
-  EXPECT_FALSE(Less(zero, FromDouble(-0.0)));
-  EXPECT_TRUE(Less(FromDouble(-D(1)), zero));
-  EXPECT_TRUE(Less(FromDouble(-std::numeric_limits<double>::infinity()), zero));
-  EXPECT_FALSE(Less(FromDouble(std::numeric_limits<double>::infinity()), zero));
-  EXPECT_TRUE(Less(FromDouble(-3.0), FromDouble(-2.0)));
-  EXPECT_FALSE(Less(FromDouble(-2.0), FromDouble(-3.0)));
-  EXPECT_TRUE(Less(Extended{1, 0}, Ext(kTop, -16382)));
-}
-
 // Results as text, so that one table holds every operation. Exact() keeps
 // every bit; AnyNaN() folds a NaN to "NaN" where the payload is the
 // backend's own (a NaN operand passed on).
@@ -172,7 +160,6 @@ std::string AnyNaN(DoubleStore s) {
   std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(bits));
   return text;
 }
-std::string Text(bool b) { return b ? "true" : "false"; }
 
 // Hides a constant from the optimiser, which would otherwise work some of
 // these out while compiling, never running the operation under test.
@@ -235,10 +222,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "FFFF:C000000000000000"},
         FaultCase{"OneOverSignallingNaN",
                   [] { return AnyNaN(Div(Opaque(FromUint64(1)), Opaque(kSignallingNaN))); }, "NaN"},
-        FaultCase{"QuietNaNLessThanOne", [] { return Text(Less(Opaque(kQuietNaN), Opaque(FromUint64(1)))); },
-                  "false"},
-        FaultCase{"OneLessThanSignallingNaN",
-                  [] { return Text(Less(Opaque(FromUint64(1)), Opaque(kSignallingNaN))); }, "false"},
         FaultCase{"SignallingNaNIntoDouble", [] { return AnyNaN(ToDouble(Opaque(kSignallingNaN))); }, "NaN"},
         // Widening quietens the NaN and keeps its payload.
         FaultCase{"SignallingNaNDoubleWidened", [] { return Exact(FromDouble(Opaque(kDoubleSignallingNaN))); },

@@ -8,7 +8,6 @@ Extended FromDouble(double d) { return prumer::FromDouble(d); }
 Extended Add(Extended a, Extended b) { return prumer::Add(a, b); }
 Extended Mul(Extended a, Extended b) { return prumer::Mul(a, b); }
 Extended Div(Extended a, Extended b) { return prumer::Div(a, b); }
-bool Less(Extended a, Extended b) { return prumer::Less(a, b); }
 DoubleStore ToDouble(Extended a) { return prumer::ToDouble(a); }
 DoubleStore AddDoubles(double a, double b) { return prumer::AddDoubles(a, b); }
 

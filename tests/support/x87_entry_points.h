@@ -12,7 +12,6 @@ Extended FromDouble(double d);
 Extended Add(Extended a, Extended b);
 Extended Mul(Extended a, Extended b);
 Extended Div(Extended a, Extended b);
-bool Less(Extended a, Extended b);
 DoubleStore ToDouble(Extended a);
 DoubleStore AddDoubles(double a, double b);
 

@@ -19,7 +19,6 @@ inline Extended Div(Extended a, Extended b) { return soft::Div(a, b); }
 inline Extended AddInRange(Extended a, Extended b) { return soft::Add(a, b); }
 inline Extended MulInRange(Extended a, Extended b) { return soft::Mul(a, b); }
 inline Extended DivInRange(Extended a, Extended b) { return soft::Div(a, b); }
-inline bool Less(Extended a, Extended b) { return soft::Less(a, b); }
 inline DoubleStore ToDouble(Extended a) { return soft::ToDouble(a); }
 inline double ToDoubleInRange(Extended a) { return soft::ToDouble(a).value; }
 inline double MulToDoubleInRange(Extended a, Extended b) { return soft::MulToDouble(a, b).value; }

@@ -11,6 +11,5 @@
 namespace prumer::soft {
 
 // Ordered; -0 equals +0 (compare.cpp).
-bool Less(Extended a, Extended b);
 
 }  // namespace prumer::soft

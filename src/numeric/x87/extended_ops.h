@@ -128,15 +128,6 @@ inline Extended DivInRange(Extended a, Extended b) {
   return detail::FromNative(detail::ToNative(a) / detail::ToNative(b));
 }
 
-// Comparing a NaN raises invalid (any NaN for the compare GCC emits, a
-// signalling one for clang's); it is unordered, so the answer is known.
-inline bool Less(Extended a, Extended b) {
-  if (ExponentField(a) == kExtendedMaxExp || ExponentField(b) == kExtendedMaxExp) [[unlikely]] {
-    if (IsNaN(a) || IsNaN(b)) return false;
-  }
-  return detail::ToNative(a) < detail::ToNative(b);
-}
-
 namespace detail {
 // The overflow threshold is tested before the store, which would trap under
 // the run's control word. Comparisons are quiet ones: an infinity, and a

@@ -1,4 +1,4 @@
-#include "console/number_text/read_real.h"
+#include "number_text/read_real.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 
 namespace prumer::detail {
 
-TextToRealResult ReadAndConvertToken(TextStream& s, bool& found, bool refill) {
+TextToRealResult ReadAndConvertToken(TextStream& s, bool& found) {
   int c;
   found = false;
   do {
@@ -24,7 +24,7 @@ TextToRealResult ReadAndConvertToken(TextStream& s, bool& found, bool refill) {
   const unsigned char* start = s.data + s.pos;
   const unsigned char* from = start;
   const unsigned char* stop;
-  bool more = refill;
+  bool more = true;
   for (;;) {
     // Bytes in hand count only once handed out: the scan ends at their end
     // as at the 0 after the buffered bytes.
@@ -48,9 +48,9 @@ TextToRealResult ReadAndConvertToken(TextStream& s, bool& found, bool refill) {
     TokenCopy copy;
     auto size = static_cast<std::size_t>(stop - start);
     const unsigned char* bytes = copy.Take(start, size);
-    return TextToReal(ParseNumber(bytes), bytes + size);
+    return PartsToReal(ParseNumber(bytes), bytes + size);
   }
-  return TextToReal(ParseNumber(start), stop);
+  return PartsToReal(ParseNumber(start), stop);
 }
 
 // Every path of ReadReal raises its overflow here, at one location: which

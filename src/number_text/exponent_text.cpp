@@ -1,9 +1,9 @@
-#include "console/number_text/exponent_text.h"
+#include "number_text/exponent_text.h"
 
 #include <cstdint>
 
-#include "console/number_text/powers_of_ten.h"
-#include "console/number_text/scale_by_power_of_ten.h"
+#include "number_text/powers_of_ten.h"
+#include "number_text/scale_by_power_of_ten.h"
 
 namespace prumer {
 

@@ -1,7 +1,7 @@
 // Every table entry against 10^n computed exactly and rounded independently.
 #include <gtest/gtest.h>
 
-#include "console/number_text/powers_of_ten.h"
+#include "number_text/powers_of_ten.h"
 #include "support/exact.h"
 
 namespace prumer {

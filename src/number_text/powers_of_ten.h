@@ -8,7 +8,7 @@ namespace prumer {
 // Each entry is the extended nearest to the exact power of ten: 10^n rounded
 // to a 64-bit significand, ties to even (10^0 to 10^27 are exact, since
 // 5^27 < 2^64). Stored as bit patterns so both extended backends share them.
-// tests/console/number_text/powers_of_ten_test.cpp recomputes every entry from exact
+// tests/number_text/powers_of_ten_test.cpp recomputes every entry from exact
 // big integers.
 inline constexpr Extended PowersOfTenLow[32] = {
     {0x8000000000000000ULL, 0x3FFF},  // 1e0

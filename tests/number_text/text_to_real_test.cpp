@@ -3,14 +3,11 @@
 
 #include <ostream>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <random>
 #include <limits>
 #include <string>
 
-#include "console/number_text/text_to_real.h"
+#include "number_text/text_to_real.h"
 #include "numeric/extended.h"
 #include "reference/reference.h"
 #include "support/case_name.h"
@@ -150,28 +147,6 @@ TEST(TextToReal, TinyExponentsGiveDenormalsOrZeroWithoutFault) {
   EXPECT_FALSE(r.overflow);
   EXPECT_EQ(ExponentField(r.value), 0);
   EXPECT_NE(r.value.sig, 0u);
-}
-
-// The usual line's value stored at once, as its extended would be stored:
-// every exponent of both forms, with random digits and those at the ends.
-TEST(TextToDouble, StoresTheShortAndPlainFormsAsTheirExtended) {
-  std::mt19937_64 rng(1216);
-  auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
-  for (std::int32_t e = -31; e <= 31; ++e) {
-    for (int i = 0; i < 3000; ++i) {
-      std::uint64_t digits = i == 0 ? 0 : i == 1 ? 1 : i == 2 ? 99999999 : rng() % 100000000;
-      detail::ShortNumber n{nullptr, digits, e, true};
-      ASSERT_EQ(bits(TextToDouble(n)), bits(ToDoubleInRange(TextToReal(n).value))) << digits << "e" << e;
-    }
-  }
-  for (std::int32_t e = -59; e <= 59; ++e) {
-    for (int i = 0; i < 2000; ++i) {
-      std::uint64_t leading = i == 0 ? 0 : i == 1 ? 9999999999999999999ull : rng() % 10000000000000000000ull;
-      auto last = static_cast<std::int32_t>(rng() % 11) - 1;
-      detail::PlainNumber n{nullptr, leading, last, e, true};
-      ASSERT_EQ(bits(TextToDouble(n)), bits(ToDoubleInRange(TextToReal(n).value))) << leading << "," << last << "e" << e;
-    }
-  }
 }
 
 }  // namespace

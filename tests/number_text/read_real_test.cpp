@@ -1,12 +1,16 @@
-// ReadReal over the fake platform: skipping, the token limits, put back, codes.
+// ReadReal and ReadValueLine over the fake platform: skipping, the token
+// limits, put back, codes.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/io_result.h"
-#include "console/number_text/read_real.h"
+#include "number_text/read_real.h"
+#include "number_text/read_value_line.h"
 #include "console/text_stream.h"
 #include "reference/reference.h"
 #include "support/fake_platform.h"
@@ -172,58 +176,90 @@ INSTANTIATE_TEST_SUITE_P(
                               "111111\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ReadPlainLine on a line cut by the end of the buffered bytes: it makes the
-// refill that ReadReal would make first, and after that the line reads as
-// ReadReal would read it, with one system read per refill. A failed read
-// is handed to ReadReal, which must not ask the system again.
-struct PlainCutCase {
+// ReadValueLine on a line cut by the end of the buffered bytes: it reads as
+// ReadReal, its store and DiscardLine would, with one system read per
+// refill; a failed read is not asked again within the token.
+struct ValueLineCutCase {
   const char* name;
   std::vector<testing::FakePlatform::InputStep> reads;  // after the first piece
-  PlainLine outcome;
   double value;
   std::int32_t code;
-  std::string rest;  // what the stream holds after the token, or after the line if taken
+  int systemReads;
+  std::string rest;  // what the stream holds after the line
 };
 
-void PrintTo(const PlainCutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValueLineCutCase& c, std::ostream* os) { *os << c.name; }
 
-class PlainLineCutTest : public ::testing::TestWithParam<PlainCutCase> {};
+class ValueLineCutTest : public ::testing::TestWithParam<ValueLineCutCase> {};
 
-TEST_P(PlainLineCutTest, ReadsAsReadRealWould) {
+TEST_P(ValueLineCutTest, ReadsAsReadRealWould) {
   FakePlatformScope fake;
   for (const auto& step : GetParam().reads) fake->input.push_back(step);
   ReadChar(StdIn);  // opens the stream with the first piece
   PutBack(StdIn);
-  double stored = 0.0;
-  PlainLine outcome = ReadPlainLine(StdIn, stored);
-  EXPECT_EQ(outcome, GetParam().outcome);
-  if (outcome != PlainLine::Taken) {
-    bool found;
-    stored = ToDouble(ReadReal(StdIn, found, outcome == PlainLine::ReadFailed)).value;
-    EXPECT_TRUE(found);
-  }
+  bool found = false;
+  double stored = ReadValueLine<struct TestStore>(StdIn, found);
+  EXPECT_TRUE(found);
   EXPECT_EQ(stored, GetParam().value);
   EXPECT_EQ(TakeIoResult(), GetParam().code);
-  EXPECT_EQ(fake->reads, 2);
+  EXPECT_EQ(fake->reads, GetParam().systemReads);
   EXPECT_EQ(Rest(), GetParam().rest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, PlainLineCutTest,
+    Lines, ValueLineCutTest,
     ::testing::Values(
-        PlainCutCase{"ShortNumber", {{"12"}, {"34.5\n-1\n"}}, PlainLine::Taken, 1234.5, 0, "-1\n"},
-        PlainCutCase{"TwentyDigits",
-                     {{"1234567890"}, {"1234567890e-5\n"}},
-                     PlainLine::Taken,
-                     123456789012345.67890,
-                     0,
-                     ""},
-        PlainCutCase{"CutInTheExponent", {{"1.25e"}, {"2\n"}}, PlainLine::Taken, 125.0, 0, ""},
-        PlainCutCase{"BlankAfterTheCut", {{"12"}, {"3 x\n"}}, PlainLine::Left, 123.0, 0, " x\n"},
-        PlainCutCase{"EndOfInputAfterTheCut", {{"12"}}, PlainLine::Left, 12.0, 0, ""},
-        PlainCutCase{"FailedReadAfterTheCut", {{"12"}, {"", 5, false}, {"7\n"}}, PlainLine::ReadFailed, 12.0, 5,
-                     "7\n"}),
+        ValueLineCutCase{"ShortNumber", {{"12"}, {"34.5\n-1\n"}}, 1234.5, 0, 2, "-1\n"},
+        ValueLineCutCase{"TwentyDigits", {{"1234567890"}, {"1234567890e-5\n"}}, 123456789012345.67890, 0, 2, ""},
+        ValueLineCutCase{"CutInTheExponent", {{"1.25e"}, {"2\n"}}, 125.0, 0, 2, ""},
+        ValueLineCutCase{"BlankAfterTheCut", {{"12"}, {"3 x\n7\n"}}, 123.0, 0, 2, "7\n"},
+        ValueLineCutCase{"EndOfInputAfterTheCut", {{"12"}}, 12.0, 0, 2, ""},
+        // The rest of the line is still discarded: its read comes after the failed one.
+        ValueLineCutCase{"FailedReadAfterTheCut", {{"12"}, {"", 5, false}, {"7\n8\n"}}, 12.0, 5, 3, "8\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The first step of ReadValueLine takes a line whose number has an LF right
+// after it and needs at most two table steps, whatever its form, and
+// stores it as the reference does; every other line is left for ReadReal
+// as it stood.
+TEST(ReadValueLine, FirstStepTakesEveryUsualFormAndLeavesTheRest) {
+  const struct {
+    const char* token;
+    const char* after;
+    bool taken;
+  } cases[] = {
+      {"5", "\n", true},
+      {"-5", "\n", true},
+      {"+.5e+1", "\n", true},
+      {".18010896784161562991E-1", "\n", true},  // the point first, then more than sixteen bytes
+      {"1234567890123456.7890123", "\n", true},
+      {"1234567890123456789012345678", "\n", true},  // past the word after the first scan
+      {"9e63", "\n", true},
+      {"9e64", "\n", false},
+      {"1e-64", "\n", false},
+      {"5", "\r\n", false},
+      {"5", " x\n", false},
+      {"5x", "\n", false},
+      {"1e", "\n", false},
+  };
+  for (const auto& c : cases) {
+    FakePlatformScope fake;
+    fake->AddInput(std::string("0\n") + c.token + c.after);
+    bool found;
+    ReadValueLine<struct TestStore>(StdIn, found);  // opens the stream
+    std::int32_t before = StdIn.pos;
+    double stored = 0.0;
+    EXPECT_EQ(detail::TakeUsualLine(StdIn, stored), c.taken) << c.token;
+    if (c.taken) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(stored),
+                reference::StoreDouble(reference::ValueOfToken(c.token).value).bits)
+          << c.token;
+      EXPECT_EQ(Rest(), "");
+    } else {
+      EXPECT_EQ(StdIn.pos, before) << c.token;
+    }
+  }
+}
 
 TEST(ReadReal, HighBytesAreTokenCharactersAndMakeItNotANumber) {
   FakePlatformScope fake;

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "console/number_text/exponent_text.h"
+#include "number_text/exponent_text.h"
 #include "support/fake_platform.h"
 
 namespace prumer {

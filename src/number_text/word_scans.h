@@ -1,5 +1,6 @@
-// Scans that read eight bytes at a time, and the bound they rely on: every
-// byte run they are given is followed by a 0 and seven more readable bytes.
+// Scans that read several bytes at a time, and the bound they rely on:
+// every byte run they are given is followed by a 0 and kScanReadAhead more
+// readable bytes.
 #pragma once
 
 #include <bit>
@@ -13,9 +14,9 @@ namespace prumer {
 
 namespace detail {
 
-// A word read at the 0 that bounds a run reaches at most kScanReadAhead
-// bytes beyond it (input_layout.h).
-static_assert(kScanReadAhead >= 7, "the word scans read up to seven bytes past the 0 after the input");
+// A sixteen-byte load at the 0 that bounds a run reaches at most
+// kScanReadAhead bytes beyond it (input_layout.h).
+static_assert(kScanReadAhead >= 15, "the scans read up to fifteen bytes past the 0 after the input");
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
 
@@ -26,23 +27,6 @@ inline std::uint64_t LoadWord(const unsigned char* p) {
   if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
   return w;
 }
-
-// The eight bytes at p less '0' each: a digit byte becomes its value. marks
-// has the top bit set in each byte that is no digit. A sum that carries into
-// the next byte comes only from a byte that is marked itself, so the lowest
-// mark, the first byte that is no digit, is always right.
-struct DigitWord {
-  std::uint64_t values;
-  std::uint64_t marks;
-};
-inline DigitWord ScanDigitWord(const unsigned char* p) {
-  std::uint64_t w = LoadWord(p) ^ (kEachByte * '0');
-  return {w, ((w + kEachByte * 0x76) | w) & (kEachByte * 0x80)};
-}
-
-// The number of digits that the marks of a DigitWord leave in front: 8 when
-// all eight are digits.
-inline int LeadingDigits(std::uint64_t marks) { return std::countr_zero(marks) >> 3; }
 
 // The first blank or control byte from p on. The 0 that bounds the run is
 // one, so the scan stops there at the latest.

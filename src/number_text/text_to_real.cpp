@@ -1,4 +1,6 @@
-#include "console/number_text/text_to_real.h"
+#include "number_text/text_to_real.h"
+
+#include "number_text/word_scans.h"
 
 namespace prumer {
 
@@ -8,7 +10,7 @@ TextToRealResult TextToReal(std::string_view token) {
   token = token.substr(0, kMaxTokenLength);
   detail::TokenCopy copy;
   const unsigned char* bytes = copy.Take(reinterpret_cast<const unsigned char*>(token.data()), token.size());
-  return TextToReal(detail::ParseNumber(bytes), bytes + token.size());
+  return detail::PartsToReal(detail::ParseNumber(bytes), bytes + token.size());
 }
 
 }  // namespace prumer

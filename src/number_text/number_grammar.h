@@ -1,0 +1,139 @@
+// The grammar pass: where a number ends, and its parts. No arithmetic on the
+// value happens here (see number_value.h).
+#pragma once
+
+#include <cstdint>
+
+#include "number_text/digit_run.h"
+
+namespace prumer::detail {
+
+// Up to 19 digits, a mantissa is below 10^19 < 2^64, where each step of
+// v * 10 + d is exact: a 64-bit integer gives the same bits.
+constexpr int kExactDigits = 19;
+
+// A decimal exponent beyond this changes nothing: with at most 64 mantissa
+// digits, |p| > 10^6 already puts |p - f| past the scaling limit of 5120.
+constexpr std::int32_t kExponentSaturation = 1000000;
+
+struct NumberParts {
+  // The first byte that is not part of the number; where ok is false, the
+  // byte where the number could not go on.
+  const unsigned char* stop;
+  bool ok;                    // the bytes before stop form a number
+  bool negative;
+  std::uint64_t leading;      // the first 19 mantissa digits (all, if fewer), exactly
+  const unsigned char* rest;  // the digits after those, up to restEnd (a point among them); null if none
+  const unsigned char* restEnd;
+  std::int32_t exponent;      // the decimal exponent E = p - f
+};
+
+inline bool IsDigit(unsigned char c, unsigned& digit) {
+  digit = static_cast<unsigned>(c - '0');
+  return digit < 10;
+}
+
+// A run that goes on past 24 bytes, from where the word scans stopped: the
+// rest one byte at a time, rare enough. Digits past the 19th stay in place
+// for the value stage.
+inline const unsigned char* TakeRestOfRun(const unsigned char* p, NumberParts& r, int digits, bool point,
+                                          std::int32_t& fractionDigits) {
+  for (;; ++p) {
+    unsigned d;
+    if (IsDigit(*p, d)) {
+      if (digits < kExactDigits) {
+        r.leading = r.leading * 10 + d;
+      } else if (r.rest == nullptr) {
+        r.rest = p;
+      }
+      ++digits;
+      fractionDigits += point;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (r.rest != nullptr) r.restEnd = p;
+  return p;
+}
+
+// A run that fills the first scan's sixteen bytes goes on in one word: the
+// digits of a mantissa of up to 24, the first 19 of them into leading.
+inline const unsigned char* TakeLongRun(const unsigned char* p, NumberParts& r, int digits, bool point,
+                                        std::int32_t& fractionDigits) {
+  DigitRun tail = ScanDigitTail(p, !point);
+  int room = kExactDigits - digits;  // 3 or 4
+  if (tail.digits <= room) {
+    r.leading = r.leading * digit_run::kPowersOfTen[tail.digits] + tail.value;
+  } else {
+    int over = tail.digits - room;
+    r.leading = r.leading * digit_run::kPowersOfTen[room] + tail.value / digit_run::kPowersOfTen[over];
+    // The byte of the tail's digit number room, past the point if it came first.
+    r.rest = p + room + (tail.pointAt >= 0 && tail.pointAt <= room);
+    r.restEnd = p + tail.length;
+  }
+  if (point) {
+    fractionDigits += tail.digits;
+  } else if (tail.pointAt >= 0) {
+    fractionDigits = tail.length - 1 - tail.pointAt;
+    point = true;
+  }
+  p += tail.length;
+  if (tail.length < 8) [[likely]]
+    return p;
+  return TakeRestOfRun(p, r, digits + tail.digits, point, fractionDigits);
+}
+
+// The exponent after its letter: an optional sign and at least one digit.
+// Its value saturates, so that no length of digits can wrap it.
+struct ExponentPart {
+  const unsigned char* stop;  // past the digits; where ok is false, where a digit was wanted
+  std::int32_t value;
+  bool ok;
+};
+inline ExponentPart TakeExponent(const unsigned char* p) {
+  bool negative = *p == '-';
+  p += negative || *p == '+';
+  unsigned d;
+  if (!IsDigit(*p, d)) return {p, 0, false};
+  std::int32_t value = 0;
+  for (; IsDigit(*p, d); ++p) {
+    if (value < kExponentSaturation) value = value * 10 + static_cast<std::int32_t>(d);
+  }
+  return {p, negative ? -value : value, true};
+}
+
+// p must lead to a byte that no number contains (a 0 will do), with fifteen
+// readable bytes after it: the scans use it as their bound. The first step
+// takes sixteen bytes of digits, with the point among them, at once: the
+// mantissa of nearly every number people write.
+[[gnu::always_inline]] inline NumberParts ParseNumber(const unsigned char* p) {
+  NumberParts r{p, false, false, 0, nullptr, nullptr, 0};
+  if (*p <= '-') [[unlikely]] {  // '+' and '-' lie below every digit, '.' and 'e'
+    r.negative = *p == '-';
+    p += r.negative || *p == '+';
+  }
+  const unsigned char* afterSign = p;
+  DigitRun run = ScanDigitRun(p);
+  r.leading = run.value;
+  p += run.length;
+  std::int32_t fractionDigits = run.pointAt < 0 ? 0 : run.length - 1 - run.pointAt;
+  if (run.length == 16) [[unlikely]]
+    p = TakeLongRun(p, r, run.digits, run.pointAt >= 0, fractionDigits);
+  r.ok = p != afterSign;  // a sign alone is no number; an exponent alone is
+  std::int32_t exponent = 0;
+  if ((*p | 0x20) == 'e') {
+    ExponentPart e = TakeExponent(p + 1);
+    r.stop = e.stop;
+    r.ok = e.ok;
+    if (!e.ok) return r;
+    exponent = e.value;
+    p = e.stop;
+  }
+  r.stop = p;
+  r.exponent = exponent - fractionDigits;
+  return r;
+}
+
+}  // namespace prumer::detail

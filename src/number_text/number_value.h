@@ -1,0 +1,86 @@
+// The value chain of a number whose parts the grammar pass found: the
+// mantissa, then the scaling by its decimal exponent, then the sign.
+#pragma once
+
+#include <cstdint>
+
+#include "number_text/number_grammar.h"
+#include "number_text/scale_by_power_of_ten.h"
+#include "numeric/extended.h"
+
+namespace prumer::detail {
+
+// Every mantissa digit, unsigned and unscaled: the first 19 exactly, each
+// further one as v = v * 10 + d rounded in extended. Below 10^64 nothing
+// leaves the range.
+inline Extended MantissaOf(const NumberParts& r) {
+  Extended v = FromUint64(r.leading);
+  if (r.rest == nullptr) [[likely]]
+    return v;
+  for (const unsigned char* p = r.rest; p != r.restEnd; ++p) {
+    unsigned d;
+    if (IsDigit(*p, d)) v = AddInRange(MulInRange(v, PowersOfTenLow[1]), FromUint64(d));
+  }
+  return v;
+}
+
+// Below this magnitude of E the value of a number takes at most the first
+// two table steps, the second a step by 10^32: with a mantissa below 10^65
+// neither leaves the range, and the value lies between 10^-64 and 10^128
+// (or is 0), far inside the double range.
+constexpr std::int32_t kInRangeExponent = 64;
+
+inline bool InRange(const NumberParts& r) {
+  return r.exponent > -kInRangeExponent && r.exponent < kInRangeExponent;
+}
+
+// The steps of such a number, with no guard; last is the last one, with
+// its result in extended or stored into a double.
+template <class Last, class LastDiv>
+[[gnu::always_inline]] inline auto ScaleInRange(Extended v, std::int32_t exponent, Last mul, LastDiv div) {
+  if (exponent < 0) return InTableSteps(v, -exponent, [](Extended a, Extended b) { return DivInRange(a, b); }, div);
+  return InTableSteps(v, exponent, [](Extended a, Extended b) { return MulInRange(a, b); }, mul);
+}
+
+struct NumberValue {
+  Extended value;
+  bool overflow;
+};
+
+// Every number beyond the range above.
+NumberValue ValueOfInGeneral(const NumberParts& r);
+
+// The value of a number: the mantissa scaled by its exponent, then signed.
+// The usual number goes from the digits to the caller in one chain of the
+// processor's own steps, kept in its registers.
+[[gnu::always_inline]] inline NumberValue ValueOf(const NumberParts& r) {
+  if (!InRange(r)) [[unlikely]]
+    return ValueOfInGeneral(r);
+  Extended v = ScaleInRange(
+      MantissaOf(r), r.exponent, [](Extended a, Extended b) { return MulInRange(a, b); },
+      [](Extended a, Extended b) { return DivInRange(a, b); });
+  return {NegateIf(v, r.negative), false};
+}
+
+// The value of a number stored into a double, as the checked store of
+// ValueOf's would store it, where that needs no check: the last step's
+// rounding and the store's in one pass (or in the software backend one
+// step with both roundings). False for a number beyond the range above,
+// which goes the general way.
+[[gnu::always_inline]] inline bool StoreValueOf(const NumberParts& r, double& stored) {
+  if (!InRange(r)) [[unlikely]]
+    return false;
+  double x;
+  if (r.exponent == 0 && r.rest == nullptr && r.leading < (std::uint64_t{1} << 53)) {
+    x = static_cast<double>(r.leading);  // exact in a double
+  } else {
+    x = ScaleInRange(
+        MantissaOf(r), r.exponent, [](Extended a, Extended b) { return MulToDoubleInRange(a, b); },
+        [](Extended a, Extended b) { return DivToDoubleInRange(a, b); });
+  }
+  // Rounding to nearest does the same to a value and its negation.
+  stored = r.negative ? -x : x;
+  return true;
+}
+
+}  // namespace prumer::detail
