@@ -162,7 +162,7 @@ inline DigitRun ScanDigitRunWords(const unsigned char* p) {
 
 // The run's part after a first run of sixteen bytes: digits 17 and on of a
 // long mantissa, and its point where the first run had none. Looks at
-// p[0..8] only (readable wherever the first run took all sixteen, the 0
+// p[0..7] only (readable wherever the first run took all sixteen, the 0
 // after the input lying beyond them) and takes at most eight bytes, with a
 // point only where pointAllowed; the fields mean what ScanDigitRun's do.
 inline DigitRun ScanDigitTail(const unsigned char* p, bool pointAllowed) {
@@ -173,7 +173,7 @@ inline DigitRun ScanDigitTail(const unsigned char* p, bool pointAllowed) {
   std::uint64_t values = LoadWord(p) ^ (kEachByte * '0');
   std::uint64_t marks = ((values + kEachByte * (0x80 - 10)) | values) & (kEachByte * 0x80);
   int first = std::countr_zero(marks) >> 3;  // 8 when all are digits
-  bool point = pointAllowed && p[first] == '.';
+  bool point = pointAllowed && first < 8 && p[first] == '.';
   int length = point ? std::countr_zero(marks & (marks - 1)) >> 3 : first;
   std::uint64_t keep = LowBytes(point ? first : 8);  // the bytes after the point move down by one
   std::uint64_t digits = (values & keep) | ((values >> 8) & ~keep);

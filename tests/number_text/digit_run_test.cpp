@@ -161,11 +161,12 @@ INSTANTIATE_TEST_SUITE_P(Variants, DigitRunTest, ::testing::ValuesIn(VariantsOfT
                          [](const ::testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
 
 // The tail after a first run of sixteen: every place of the point and of
-// the stop within eight bytes, with the point allowed or not.
+// the stop within eight bytes, with the point allowed or not. A point just
+// past the eight bytes is no part of the tail.
 TEST(DigitTailTest, MatchesByteByByteForEveryPointAndStop) {
   std::mt19937_64 rng(20);
   for (bool pointAllowed : {true, false}) {
-    for (int point = -1; point < 8; ++point) {
+    for (int point = -1; point <= 8; ++point) {
       for (int stop = 0; stop <= 8; ++stop) {
         for (unsigned char stopByte : kStops) {
           for (int round = 0; round < 4; ++round) {
