@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console/number_text/word_scans.h"
+#include "number_text/digit_run.h"
 
 namespace prumer::detail {
 
@@ -33,24 +34,11 @@ inline bool IsDigit(unsigned char c, unsigned& digit) {
 
 constexpr std::uint64_t kPowersOfTenInteger[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
-// Digit values in the top bytes of v, the first digit in the lowest of
-// them and zeros below, merged in pairs, fours and eights: lane i becomes
-// lane i times 10, 100 or 10^4 plus lane i + 1, and no lane reaches its width.
-inline std::uint64_t MergeDigitLanes(std::uint64_t v) {
-  v = ((v * (10 << 8 | 1)) >> 8) & 0x00FF00FF00FF00FF;
-  v = ((v * (100 << 16 | 1)) >> 16) & 0x0000FFFF0000FFFF;
-  return (v * (10000ull << 32 | 1)) >> 32;
-}
+// The digit-word merges, shared with the digit-run scan.
+using digit_run::MergeDigitLanes;
+using digit_run::ValueOfDigits;
 
-// The value of the first count digits (0 to 8) of a DigitWord's values,
-// whatever its other bytes hold: they are moved to the top bytes in two
-// shifts, so that none shifts by 64.
-inline std::uint64_t ValueOfDigits(std::uint64_t values, int count) {
-  int half = 32 - 4 * count;
-  return MergeDigitLanes((values << half) << half);
-}
-
-// The same for 1 to 8 digits, in one shift.
+// ValueOfDigits for 1 to 8 digits, in one shift.
 inline std::uint64_t ValueOfSomeDigits(std::uint64_t values, int count) {
   return MergeDigitLanes(values << (64 - 8 * count));
 }
