@@ -119,6 +119,12 @@ inline std::uint64_t ValueOfDigits(std::uint64_t values, int count) {
   return MergeDigitLanes((values << half) << half);
 }
 
+// ValueOfDigits for 0 to 7 digits: a shift by a constant takes the place of
+// the second one.
+inline std::uint64_t ValueOfFewDigits(std::uint64_t values, int count) {
+  return MergeDigitLanes((values << (56 - 8 * count)) << 8);
+}
+
 // The low n bytes (0 to 8) all ones; two shifts, so that none is by 64.
 inline std::uint64_t LowBytes(int n) { return ~((~std::uint64_t{0} << (4 * n)) << (4 * n)); }
 
@@ -160,25 +166,49 @@ inline DigitRun ScanDigitRunWords(const unsigned char* p) {
   return {value, s.length, s.digits, s.pointAt};
 }
 
+// The eight bytes at p less '0' each (a digit byte becomes its value), and
+// the top bit of each byte that is no digit. A sum that carries into the
+// next byte comes only from a byte of 0x8A or more after the '0' is taken
+// out: the first mark is right, and so is the second after a point ('.'
+// becomes 0x1E, which carries nothing).
+struct DigitWord {
+  std::uint64_t values;
+  std::uint64_t marks;
+};
+inline DigitWord ScanDigitWord(const unsigned char* p) {
+  std::uint64_t values = LoadWord(p) ^ (kEachByte * '0');
+  return {values, ((values + kEachByte * (0x80 - 10)) | values) & (kEachByte * 0x80)};
+}
+
+// The digits in front of a word's first mark: 8 when all are digits.
+inline int LeadingDigits(std::uint64_t marks) { return std::countr_zero(marks) >> 3; }
+
+// The digits of a run in one word, the point taken out: digit i of the run
+// in byte i of values. The other fields mean what ScanDigitRun's do.
+struct DigitRunWord {
+  std::uint64_t values;
+  int length;
+  int digits;
+  int pointAt;
+};
+
 // The run's part after a first run of sixteen bytes: digits 17 and on of a
 // long mantissa, and its point where the first run had none. Looks at
 // p[0..7] only (readable wherever the first run took all sixteen, the 0
 // after the input lying beyond them) and takes at most eight bytes, with a
-// point only where pointAllowed; the fields mean what ScanDigitRun's do.
-inline DigitRun ScanDigitTail(const unsigned char* p, bool pointAllowed) {
-  // The top bit of each byte that is no digit. A sum that carries into the
-  // next byte comes only from a byte of 0x8A or more after the '0' is taken
-  // out: the first mark is right, and so is the second after a point
-  // ('.' becomes 0x1E, which carries nothing).
-  std::uint64_t values = LoadWord(p) ^ (kEachByte * '0');
-  std::uint64_t marks = ((values + kEachByte * (0x80 - 10)) | values) & (kEachByte * 0x80);
-  int first = std::countr_zero(marks) >> 3;  // 8 when all are digits
+// point only where pointAllowed.
+inline DigitRunWord ScanDigitTailWord(const unsigned char* p, bool pointAllowed) {
+  DigitWord w = ScanDigitWord(p);
+  int first = LeadingDigits(w.marks);
   bool point = pointAllowed && first < 8 && p[first] == '.';
-  int length = point ? std::countr_zero(marks & (marks - 1)) >> 3 : first;
+  int length = point ? LeadingDigits(w.marks & (w.marks - 1)) : first;
   std::uint64_t keep = LowBytes(point ? first : 8);  // the bytes after the point move down by one
-  std::uint64_t digits = (values & keep) | ((values >> 8) & ~keep);
   int count = length - static_cast<int>(point);
-  return {ValueOfDigits(digits, count), length, count, point ? first : -1};
+  return {(w.values & keep) | ((w.values >> 8) & ~keep), length, count, point ? first : -1};
+}
+inline DigitRun ScanDigitTail(const unsigned char* p, bool pointAllowed) {
+  DigitRunWord w = ScanDigitTailWord(p, pointAllowed);
+  return {ValueOfDigits(w.values, w.digits), w.length, w.digits, w.pointAt};
 }
 
 #if defined(PRUMER_DIGIT_RUN_SSE2) || defined(PRUMER_DIGIT_RUN_NEON)
@@ -295,7 +325,15 @@ inline DigitRun ScanDigitRun(const unsigned char* p) {
 // The helpers keep to their own namespace, beside the grammar's word scans.
 using digit_run::ScanDigitRun;
 using digit_run::ScanDigitRunWords;
+using digit_run::DigitRunWord;
+using digit_run::DigitWord;
+using digit_run::LeadingDigits;
+using digit_run::LowBytes;
 using digit_run::ScanDigitTail;
+using digit_run::ScanDigitTailWord;
+using digit_run::ScanDigitWord;
+using digit_run::ValueOfDigits;
+using digit_run::ValueOfFewDigits;
 #if defined(PRUMER_DIGIT_RUN_VECTOR)
 using digit_run::ScanDigitRunVector;
 #endif

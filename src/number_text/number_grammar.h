@@ -60,15 +60,13 @@ inline const unsigned char* TakeRestOfRun(const unsigned char* p, NumberParts& r
 
 // A run that fills the first scan's sixteen bytes goes on in one word: the
 // digits of a mantissa of up to 24, the first 19 of them into leading.
-inline const unsigned char* TakeLongRun(const unsigned char* p, NumberParts& r, int digits, bool point,
+inline const unsigned char* TakeRunTail(const unsigned char* p, NumberParts& r, int digits, bool point,
                                         std::int32_t& fractionDigits) {
-  DigitRun tail = ScanDigitTail(p, !point);
+  DigitRunWord tail = ScanDigitTailWord(p, !point);
   int room = kExactDigits - digits;  // 3 or 4
-  if (tail.digits <= room) {
-    r.leading = r.leading * digit_run::kPowersOfTen[tail.digits] + tail.value;
-  } else {
-    int over = tail.digits - room;
-    r.leading = r.leading * digit_run::kPowersOfTen[room] + tail.value / digit_run::kPowersOfTen[over];
+  int take = tail.digits < room ? tail.digits : room;
+  r.leading = r.leading * digit_run::kPowersOfTen[take] + ValueOfDigits(tail.values, take);
+  if (tail.digits > room) {
     // The byte of the tail's digit number room, past the point if it came first.
     r.rest = p + room + (tail.pointAt >= 0 && tail.pointAt <= room);
     r.restEnd = p + tail.length;
@@ -83,6 +81,17 @@ inline const unsigned char* TakeLongRun(const unsigned char* p, NumberParts& r, 
   if (tail.length < 8) [[likely]]
     return p;
   return TakeRestOfRun(p, r, digits + tail.digits, point, fractionDigits);
+}
+
+// A run of eight digits or more, from its start: sixteen bytes in one pass,
+// then the tail.
+inline const unsigned char* TakeLongRun(const unsigned char* p, NumberParts& r, std::int32_t& fractionDigits) {
+  DigitRun run = ScanDigitRun(p);
+  r.leading = run.value;
+  fractionDigits = run.pointAt < 0 ? 0 : run.length - 1 - run.pointAt;
+  p += run.length;
+  if (run.length < 16) return p;
+  return TakeRunTail(p, r, run.digits, run.pointAt >= 0, fractionDigits);
 }
 
 // The exponent after its letter: an optional sign and at least one digit.
@@ -106,21 +115,40 @@ inline ExponentPart TakeExponent(const unsigned char* p) {
 
 // p must lead to a byte that no number contains (a 0 will do), with fifteen
 // readable bytes after it: the scans use it as their bound. The first step
-// takes sixteen bytes of digits, with the point among them, at once: the
-// mantissa of nearly every number people write.
+// takes the numbers people type most, up to seven digits with a point among
+// them, in one word and the next; a longer run starts again with the
+// sixteen-byte scan.
 [[gnu::always_inline]] inline NumberParts ParseNumber(const unsigned char* p) {
   NumberParts r{p, false, false, 0, nullptr, nullptr, 0};
+  // Kept apart from r until the end, which the long runs' helpers see.
+  bool negative = false;
   if (*p <= '-') [[unlikely]] {  // '+' and '-' lie below every digit, '.' and 'e'
-    r.negative = *p == '-';
-    p += r.negative || *p == '+';
+    negative = *p == '-';
+    p += negative || *p == '+';
   }
   const unsigned char* afterSign = p;
-  DigitRun run = ScanDigitRun(p);
-  r.leading = run.value;
-  p += run.length;
-  std::int32_t fractionDigits = run.pointAt < 0 ? 0 : run.length - 1 - run.pointAt;
-  if (run.length == 16) [[unlikely]]
-    p = TakeLongRun(p, r, run.digits, run.pointAt >= 0, fractionDigits);
+  // The word after the first byte that is no digit is read whether that
+  // byte is a point or not: lines with and without a point come in any
+  // order, and a branch on it would be missed half the time. It lies
+  // within the bound, that byte being at most the ninth.
+  DigitWord w = ScanDigitWord(p);
+  int integerDigits = LeadingDigits(w.marks);
+  p += integerDigits;
+  bool point = *p == '.';
+  DigitWord f = ScanDigitWord(p + 1);
+  std::int32_t fractionDigits = LeadingDigits(f.marks | !point);  // no digits without a point
+  p += point + fractionDigits;
+  // The fraction's digits right after the integer part's; without a point,
+  // what lies there is no digit that counts. (With eight integer digits
+  // the shift wraps, and the long run takes over.)
+  int shift = 8 * integerDigits & 63;
+  w.values = (w.values & ((std::uint64_t{1} << shift) - 1)) | (f.values << shift);
+  if (integerDigits + fractionDigits < 8) [[likely]] {
+    r.leading = ValueOfFewDigits(w.values, integerDigits + fractionDigits);
+  } else {
+    p = TakeLongRun(afterSign, r, fractionDigits);
+  }
+  r.negative = negative;
   r.ok = p != afterSign;  // a sign alone is no number; an exponent alone is
   std::int32_t exponent = 0;
   if ((*p | 0x20) == 'e') {
