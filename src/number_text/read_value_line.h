@@ -16,28 +16,27 @@ namespace prumer {
 namespace detail {
 
 // The usual line: a number at the stream's place with its LF right after
-// it, both handed out, whose value the value stage stores without a check
-// (StoreValueOf). Takes both, as ReadReal, its store and DiscardLine would,
-// without a change to the I/O result code; false leaves the stream as
-// those would find it. A line that runs past the bytes handed out, with
-// more in hand, gets the next pieces handed out first: every byte up to
-// there belongs to the number, so ReadReal or DiscardLine would ask for
-// them too, and where they are in hand nothing can fail.
+// it, whose value the value stage stores without a check (StoreValueOf).
+// Takes both, as ReadReal, its store and DiscardLine would, without a
+// change to the I/O result code; false leaves the stream as those would
+// find it. A line that runs past the bytes handed out, with more in hand,
+// gets the next pieces handed out: every byte up to there belongs to the
+// number, so ReadReal or DiscardLine would ask for them too, and where they
+// are in hand nothing can fail. The parse stands meanwhile: it ends before
+// the 0 kept after the bytes in hand, and those stay where they are.
 [[gnu::always_inline]] inline bool TakeUsualLine(TextStream& s, double& stored) {
   if (s.state != TextStream::State::Input) [[unlikely]]
     return false;
-  for (;;) {
-    const unsigned char* p = s.data + s.pos;
-    // The 0 kept after the bytes in hand is no LF: an LF found is one of them.
-    NumberParts parts = ParseNumber(p);
-    if (parts.stop < s.data + s.handedOut) [[likely]] {
-      if (!parts.ok || *parts.stop != '\n' || parts.stop - p > kMaxTokenLength) return false;
-      if (!StoreValueOf(parts, stored)) return false;
-      s.pos = static_cast<std::int32_t>(parts.stop + 1 - s.data);
-      return true;
-    }
+  const unsigned char* p = s.data + s.pos;
+  // The 0 kept after the bytes in hand is no LF: an LF found is one of them.
+  NumberParts parts = ParseNumber(p);
+  if (!parts.ok || *parts.stop != '\n' || parts.stop - p > kMaxTokenLength) return false;
+  while (parts.stop >= s.data + s.handedOut) [[unlikely]] {
     if (!Advance(s)) return false;
   }
+  if (!StoreValueOf(parts, stored)) return false;
+  s.pos = static_cast<std::int32_t>(parts.stop + 1 - s.data);
+  return true;
 }
 
 }  // namespace detail
