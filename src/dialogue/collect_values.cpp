@@ -26,7 +26,15 @@ void CollectValues(double& Average, std::int64_t& Count) {
     // comparing its exact widening: -0 equals 0, and no NaN can arrive.
     if (!foundToken || X < 0.0) break;
     // Sum and X widened, added in extended, the sum rounded back to double.
-    Sum = StoreDouble<struct StoreOfSum>(AddDoubles(Sum, X));
+    // Both are finite: X is a stored number, and Sum grows from +0 by such
+    // values, each store checked. An X below 2^969, under half a unit in
+    // the last place of the largest double, cannot take any such Sum to
+    // the overflow threshold: there the store needs no check.
+    if (X < 0x1p969) [[likely]] {
+      Sum = AddDoublesInRange(Sum, X);
+    } else {
+      Sum = StoreDouble<struct StoreOfSum>(AddFiniteDoubles(Sum, X));
+    }
     ++count;
   }
   Count = count;

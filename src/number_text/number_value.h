@@ -31,7 +31,7 @@ inline Extended MantissaOf(const NumberParts& r) {
 constexpr std::int32_t kInRangeExponent = 64;
 
 inline bool InRange(const NumberParts& r) {
-  return r.exponent > -kInRangeExponent && r.exponent < kInRangeExponent;
+  return static_cast<std::uint32_t>(r.exponent + (kInRangeExponent - 1)) < 2 * kInRangeExponent - 1;
 }
 
 // The steps of such a number, with no guard; last is the last one, with
@@ -70,14 +70,14 @@ NumberValue ValueOfInGeneral(const NumberParts& r);
 [[gnu::always_inline]] inline bool StoreValueOf(const NumberParts& r, double& stored) {
   if (!InRange(r)) [[unlikely]]
     return false;
-  double x;
-  if (r.exponent == 0 && r.rest == nullptr && r.leading < (std::uint64_t{1} << 53)) {
-    x = static_cast<double>(r.leading);  // exact in a double
-  } else {
-    x = ScaleInRange(
-        MantissaOf(r), r.exponent, [](Extended a, Extended b) { return MulToDoubleInRange(a, b); },
+  auto store = [&r](Extended v) {
+    return ScaleInRange(
+        v, r.exponent, [](Extended a, Extended b) { return MulToDoubleInRange(a, b); },
         [](Extended a, Extended b) { return DivToDoubleInRange(a, b); });
-  }
+  };
+  // Each way makes its own chain: a value that two ways would hand on
+  // leaves the processor's registers.
+  double x = r.rest == nullptr ? store(FromUint64(r.leading)) : store(MantissaOf(r));
   // Rounding to nearest does the same to a value and its negation.
   stored = r.negative ? -x : x;
   return true;

@@ -48,6 +48,7 @@ struct Backend {
   DoubleStore (*divToDouble)(Extended, Extended);
   DoubleStore (*addDoubles)(double, double);
   Extended (*fromDouble)(double);
+  Extended (*fromUint64)(std::uint64_t);
 };
 
 const Backend kBuild{
@@ -60,6 +61,7 @@ const Backend kBuild{
     [](Extended a, Extended b) { return ToDouble(Div(a, b)); },
     [](double a, double b) { return AddDoubles(a, b); },
     [](double d) { return FromDouble(d); },
+    [](std::uint64_t v) { return FromUint64(v); },
 };
 
 const Backend kSoft{
@@ -72,6 +74,7 @@ const Backend kSoft{
     [](Extended a, Extended b) { return soft::DivToDouble(a, b); },
     [](double a, double b) { return soft::AddDoubles(a, b); },
     [](double d) { return soft::FromDouble(d); },
+    [](std::uint64_t v) { return soft::FromUint64(v); },
 };
 
 class OperationsDifferential : public ::testing::TestWithParam<const Backend*> {
@@ -169,11 +172,27 @@ TEST_P(OperationsDifferential, SumsOfDoubles) {
   }
 }
 
+// Every width of integer, the top bit set and clear: a load as a signed
+// integer must give the top half back.
+TEST_P(OperationsDifferential, WidensIntegersExactly) {
+  const Backend& backend = *GetParam();
+  testing::SeededCases seeded(16);
+  for (int width = 0; width <= 64; ++width) {
+    for (int k = 0; k < 64; ++k) {
+      std::uint64_t v = width == 0 ? 0 : seeded.rng.Next() >> (64 - width) | std::uint64_t{1} << (width - 1);
+      if (k == 1 && width > 0) v = width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+      ASSERT_TRUE(SameBits(backend.fromUint64(v), FromReference(reference::FromUint64(v))))
+          << backend.name << " FromUint64 " << v;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Build, OperationsDifferential, ::testing::Values(&kBuild));
 INSTANTIATE_TEST_SUITE_P(Soft, OperationsDifferential, ::testing::Values(&kSoft));
 
-// The variants without checks, which the usual line takes, where their
-// callers' promises hold: finite operands and results inside the range.
+// The variants without checks, or with fewer, which the usual line takes,
+// where their callers' promises hold: finite operands and results inside
+// the range.
 TEST(UncheckedOperationsDifferential, AgreeWhereTheirCallersPromiseRange) {
   testing::RunFloatingPoint fp;
   testing::SeededCases seeded(14);
@@ -225,6 +244,13 @@ TEST(UncheckedOperationsDifferential, AgreeWhereTheirCallersPromiseRange) {
     reference::StoredDouble total = WantSum(x, y);
     if (!total.overflow && BitsOf(AddDoublesInRange(x, y)) != total.bits)
       fail("AddDoublesInRange " + HexBits(BitsOf(x)) + ", " + HexBits(BitsOf(y)) + ", reference " + HexBits(total.bits));
+    if (FiniteDouble(x) && FiniteDouble(y)) {
+      DoubleStore finite = AddFiniteDoubles(x, y);
+      if (finite.overflow != total.overflow || (!total.overflow && BitsOf(finite.value) != total.bits))
+        fail("AddFiniteDoubles " + HexBits(BitsOf(x)) + ", " + HexBits(BitsOf(y)) + ": " +
+             HexBits(BitsOf(finite.value)) + (finite.overflow ? " overflow" : "") + ", reference " +
+             HexBits(total.bits) + (total.overflow ? " overflow" : ""));
+    }
   }
 }
 

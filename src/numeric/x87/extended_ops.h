@@ -84,8 +84,14 @@ inline Extended FromDouble(double d) {
   if (detail::IsSpecialDouble(d)) [[unlikely]] return detail::MaskedFromDouble(d);
   return detail::FromNative(static_cast<long double>(d));
 }
-// Exact: every 64-bit integer has a 64-bit significand.
-inline Extended FromUint64(std::uint64_t v) { return detail::FromNative(static_cast<long double>(v)); }
+// Exact: every 64-bit integer has a 64-bit significand. Loaded as a signed
+// integer, a value of 2^63 or more comes out 2^64 too small; adding 2^64,
+// or 0 for the others, is exact, and no branch stands between the integer
+// and the steps that follow.
+inline Extended FromUint64(std::uint64_t v) {
+  static constexpr float kWrap[2] = {0.0f, 0x1p64f};
+  return detail::FromNative(static_cast<long double>(static_cast<std::int64_t>(v)) + kWrap[v >> 63]);
+}
 // Only the sign bit changes, whatever the operand: no exception is possible.
 inline Extended Negate(Extended a) { return detail::FromNative(-detail::ToNative(a)); }
 // The choice is made on the processor's own value, so that a chain through
@@ -170,6 +176,11 @@ inline double MulToDoubleInRange(Extended a, Extended b) {
 }
 inline double DivToDoubleInRange(Extended a, Extended b) {
   return static_cast<double>(detail::ToNative(a) / detail::ToNative(b));
+}
+
+// AddDoubles where the caller knows both finite: only the store is tested.
+inline DoubleStore AddFiniteDoubles(double a, double b) {
+  return detail::StoreNative(static_cast<long double>(a) + static_cast<long double>(b));
 }
 
 // Two doubles widened, added in extended and rounded back: the sum of two
