@@ -132,22 +132,27 @@ inline ExponentPart TakeExponent(const unsigned char* p) {
   // order, and a branch on it would be missed half the time. It lies
   // within the bound, that byte being at most the ninth.
   DigitWord w = ScanDigitWord(p);
-  int integerDigits = LeadingDigits(w.marks);
-  p += integerDigits;
-  bool point = *p == '.';
-  DigitWord f = ScanDigitWord(p + 1);
-  std::int32_t fractionDigits = LeadingDigits(f.marks | !point);  // no digits without a point
-  p += point + fractionDigits;
-  // The fraction's digits right after the integer part's; without a point,
-  // what lies there is no digit that counts. (With eight integer digits
-  // the shift wraps, and the long run takes over.)
-  int shift = 8 * integerDigits & 63;
-  w.values = (w.values & ((std::uint64_t{1} << shift) - 1)) | (f.values << shift);
-  if (integerDigits + fractionDigits < 8) [[likely]] {
-    r.leading = ValueOfFewDigits(w.values, integerDigits + fractionDigits);
-  } else {
-    p = TakeLongRun(afterSign, r, fractionDigits);
+  std::int32_t fractionDigits = 0;
+  bool taken = false;
+  if (w.marks != 0) [[likely]] {  // the run ends within the word
+    int integerDigits = LeadingDigits(w.marks);
+    const unsigned char* end = p + integerDigits;
+    bool point = *end == '.';
+    DigitWord f = ScanDigitWord(end + 1);
+    int fraction = LeadingDigits(f.marks | !point);  // no digits without a point
+    if (integerDigits + fraction < 8) [[likely]] {
+      // The fraction's digits right after the integer part's; without a
+      // point, what lies there is no digit that counts.
+      int shift = 8 * integerDigits;
+      r.leading = ValueOfFewDigits((w.values & ((std::uint64_t{1} << shift) - 1)) | (f.values << shift),
+                                   integerDigits + fraction);
+      fractionDigits = fraction;
+      p = end + point + fraction;
+      taken = true;
+    }
   }
+  if (!taken) [[unlikely]]
+    p = TakeLongRun(afterSign, r, fractionDigits);
   r.negative = negative;
   r.ok = p != afterSign;  // a sign alone is no number; an exponent alone is
   std::int32_t exponent = 0;
