@@ -39,6 +39,22 @@ namespace detail {
   return true;
 }
 
+struct ValueLineRead {
+  double value;
+  bool found;
+};
+
+// Every other line, out of the usual line's way: ReadReal, the checked
+// store, DiscardLine. Its answer comes back in registers, so that the
+// caller's flag needs no place in memory.
+template <class StorePlace>
+[[gnu::noinline]] ValueLineRead ReadValueLineInGeneral(TextStream& s) {
+  bool found;
+  double stored = StoreDouble<StorePlace>(ReadReal(s, found));
+  DiscardLine(s);
+  return {stored, found};
+}
+
 }  // namespace detail
 
 // ReadReal, its value stored into a double (an overflow raised at the place
@@ -47,12 +63,13 @@ namespace detail {
 template <class StorePlace>
 [[gnu::always_inline]] inline double ReadValueLine(TextStream& s, bool& found) {
   double stored;
-  found = true;
-  if (detail::TakeUsualLine(s, stored)) [[likely]]
+  if (detail::TakeUsualLine(s, stored)) [[likely]] {
+    found = true;
     return stored;
-  stored = StoreDouble<StorePlace>(ReadReal(s, found));
-  DiscardLine(s);
-  return stored;
+  }
+  detail::ValueLineRead line = detail::ReadValueLineInGeneral<StorePlace>(s);
+  found = line.found;
+  return line.value;
 }
 
 }  // namespace prumer
