@@ -120,23 +120,21 @@ inline ExponentPart TakeExponent(const unsigned char* p) {
 // sixteen-byte scan.
 [[gnu::always_inline]] inline NumberParts ParseNumber(const unsigned char* p) {
   NumberParts r{p, false, false, 0, nullptr, nullptr, 0};
-  // Kept apart from r until the end, which the long runs' helpers see.
-  bool negative = false;
   if (*p <= '-') [[unlikely]] {  // '+' and '-' lie below every digit, '.' and 'e'
-    negative = *p == '-';
-    p += negative || *p == '+';
+    r.negative = *p == '-';
+    p += r.negative || *p == '+';
   }
   const unsigned char* afterSign = p;
-  // The word after the first byte that is no digit is read whether that
-  // byte is a point or not: lines with and without a point come in any
-  // order, and a branch on it would be missed half the time. It lies
-  // within the bound, that byte being at most the ninth.
   DigitWord w = ScanDigitWord(p);
   std::int32_t fractionDigits = 0;
   bool taken = false;
   if (w.marks != 0) [[likely]] {  // the run ends within the word
     int integerDigits = LeadingDigits(w.marks);
     const unsigned char* end = p + integerDigits;
+    // The word after the first byte that is no digit is read whether that
+    // byte is a point or not: lines with and without a point come in any
+    // order, and a branch on it would be missed half the time. It lies
+    // within the bound, that byte being at most the eighth.
     bool point = *end == '.';
     DigitWord f = ScanDigitWord(end + 1);
     int fraction = LeadingDigits(f.marks | !point);  // no digits without a point
@@ -153,7 +151,6 @@ inline ExponentPart TakeExponent(const unsigned char* p) {
   }
   if (!taken) [[unlikely]]
     p = TakeLongRun(afterSign, r, fractionDigits);
-  r.negative = negative;
   r.ok = p != afterSign;  // a sign alone is no number; an exponent alone is
   std::int32_t exponent = 0;
   if ((*p | 0x20) == 'e') {

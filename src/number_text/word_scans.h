@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "console/text_stream.h"
+#include "number_text/digit_run.h"
 
 namespace prumer {
 
@@ -18,15 +19,9 @@ namespace detail {
 // kScanReadAhead bytes beyond it (input_layout.h).
 static_assert(kScanReadAhead >= 15, "the scans read up to fifteen bytes past the 0 after the input");
 
-constexpr std::uint64_t kEachByte = 0x0101010101010101;
-
-// Eight bytes from p, the first in the lowest byte whatever the processor.
-inline std::uint64_t LoadWord(const unsigned char* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, 8);
-  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-  return w;
-}
+// The word helpers are the digit scans' own.
+using digit_run::kEachByte;
+using digit_run::LoadWord;
 
 // The first blank or control byte from p on. The 0 that bounds the run is
 // one, so the scan stops there at the latest.
