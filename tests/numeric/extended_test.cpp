@@ -170,7 +170,6 @@ template <class T>
 }
 
 const Extended kInfinity{kTop, 0x7FFF};
-const Extended kQuietNaN{0xC000000000000001ull, 0x7FFF};
 const Extended kSignallingNaN{kTop | 1, 0x7FFF};
 const double kDoubleInfinity = std::numeric_limits<double>::infinity();
 const double kDoubleQuietNaN = D(0x7FF8000000000001ull);
