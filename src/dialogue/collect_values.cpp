@@ -18,21 +18,20 @@ void CollectValues(double& Average, std::int64_t& Count) {
   double Sum = 0.0;
   for (;;) {
     Count = count;
-    bool foundToken;
-    double X = ReadValueLine<struct StoreOfValue>(StdIn, foundToken);
+    ValueLine line = ReadValueLine<struct StoreOfValue>(StdIn);
     IoCheck<struct AfterValueLine>();
-    // The end of input ends the collection like a negative value: its +0
-    // would otherwise be counted forever. Comparing the double itself is
-    // comparing its exact widening: -0 equals 0, and no NaN can arrive.
-    if (!foundToken || X < 0.0) break;
+    double X = line.value;
     // Sum and X widened, added in extended, the sum rounded back to double.
     // Both are finite: X is a stored number, and Sum grows from +0 by such
-    // values, each store checked. An X below 2^969, under half a unit in
-    // the last place of the largest double, cannot take any such Sum to
-    // the overflow threshold: there the store needs no check.
-    if (X < 0x1p969) [[likely]] {
+    // values, each store checked. A Small X cannot take any such Sum to the
+    // overflow threshold: there the store needs no check.
+    if (line.kind == ValueLine::Kind::Small) [[likely]] {
       Sum = AddDoublesInRange(Sum, X);
     } else {
+      // The end of input ends the collection like a negative value: its +0
+      // would otherwise be counted forever. Comparing the double itself is
+      // comparing its exact widening: -0 equals 0, and no NaN can arrive.
+      if (line.kind == ValueLine::Kind::None || X < 0.0) break;
       Sum = StoreDouble<struct StoreOfSum>(AddFiniteDoubles(Sum, X));
     }
     ++count;

@@ -2,6 +2,7 @@
 // rest of the line discarded.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "number_text/number_grammar.h"
@@ -13,7 +14,27 @@
 
 namespace prumer {
 
+// A value line's number, and what kind of value it is. For the usual line
+// the kind is known from its digits before the arithmetic is done, so that
+// a choice by it need not wait for that.
+struct ValueLine {
+  enum class Kind : std::uint8_t {
+    Small,  // from +0 to below 2^969, under half the largest double's last place
+    Other,  // -0, negative, or 2^969 and above
+    None,   // the input ended before any number; value is +0
+  };
+  double value;
+  Kind kind;
+};
+
 namespace detail {
+
+// A value's kind, where only the value tells it: the sign bit clear and
+// the rest below 2^969's.
+inline ValueLine::Kind KindOf(double value) {
+  return std::bit_cast<std::uint64_t>(value) < std::bit_cast<std::uint64_t>(0x1p969) ? ValueLine::Kind::Small
+                                                                                     : ValueLine::Kind::Other;
+}
 
 // The usual line: a number at the stream's place with its LF right after
 // it, whose value the value stage stores without a check (StoreValueOf).
@@ -24,7 +45,9 @@ namespace detail {
 // number, so ReadReal or DiscardLine would ask for them too, and where they
 // are in hand nothing can fail. The parse stands meanwhile: it ends before
 // the 0 kept after the bytes in hand, and those stay where they are.
-[[gnu::always_inline]] inline bool TakeUsualLine(TextStream& s, double& stored) {
+// A number without a minus sign is Small: it is +0 or more, and the value
+// stage stores none of 10^128 or more. One with it is Other.
+[[gnu::always_inline]] inline bool TakeUsualLine(TextStream& s, ValueLine& line) {
   if (s.state != TextStream::State::Input) [[unlikely]]
     return false;
   const unsigned char* p = s.data + s.pos;
@@ -34,42 +57,32 @@ namespace detail {
   while (parts.stop >= s.data + s.handedOut) [[unlikely]] {
     if (!Advance(s)) return false;
   }
-  if (!StoreValueOf(parts, stored)) return false;
+  if (!StoreValueOf(parts, line.value)) return false;
+  line.kind = parts.negative ? ValueLine::Kind::Other : ValueLine::Kind::Small;
   s.pos = static_cast<std::int32_t>(parts.stop + 1 - s.data);
   return true;
 }
 
-struct ValueLineRead {
-  double value;
-  bool found;
-};
-
 // Every other line, out of the usual line's way: ReadReal, the checked
-// store, DiscardLine. Its answer comes back in registers, so that the
-// caller's flag needs no place in memory.
+// store, DiscardLine. Its answer comes back in registers.
 template <class StorePlace>
-[[gnu::noinline]] ValueLineRead ReadValueLineInGeneral(TextStream& s) {
+[[gnu::noinline]] ValueLine ReadValueLineInGeneral(TextStream& s) {
   bool found;
   double stored = StoreDouble<StorePlace>(ReadReal(s, found));
   DiscardLine(s);
-  return {stored, found};
+  return {stored, found ? KindOf(stored) : ValueLine::Kind::None};
 }
 
 }  // namespace detail
 
 // ReadReal, its value stored into a double (an overflow raised at the place
-// StorePlace names), then DiscardLine; the usual line in one step. found is
-// false when the input ends before any number.
+// StorePlace names), then DiscardLine; the usual line in one step.
 template <class StorePlace>
-[[gnu::always_inline]] inline double ReadValueLine(TextStream& s, bool& found) {
-  double stored;
-  if (detail::TakeUsualLine(s, stored)) [[likely]] {
-    found = true;
-    return stored;
-  }
-  detail::ValueLineRead line = detail::ReadValueLineInGeneral<StorePlace>(s);
-  found = line.found;
-  return line.value;
+[[gnu::always_inline]] inline ValueLine ReadValueLine(TextStream& s) {
+  ValueLine line;
+  if (detail::TakeUsualLine(s, line)) [[likely]]
+    return line;
+  return detail::ReadValueLineInGeneral<StorePlace>(s);
 }
 
 }  // namespace prumer

@@ -97,8 +97,9 @@ Outcome Read(InputScript script, std::int32_t blockSize, bool plainly) {
   try {
     for (int line = 0;; ++line) {
       input.AdvanceTo(line);
-      bool found = false;
-      double stored = ReadValueLine<struct TestStore>(StdIn, found);
+      ValueLine read = ReadValueLine<struct TestStore>(StdIn);
+      bool found = read.kind != ValueLine::Kind::None;
+      double stored = read.value;
       int io = TakeIoResult();
       o.steps.push_back(Stored(stored) + (found ? " found " : " none ") + std::to_string(io));
       if (io != 0 || !found || stored < 0.0) break;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -93,16 +94,19 @@ class ValueLineDifferential : public ::testing::Test {
     double sum = 0.0;
     std::uint64_t wantSum = 0;
     for (const Line& line : lines) {
-      double x = 0.0;
-      bool taken = detail::TakeUsualLine(StdIn, x);
+      ValueLine read{};
+      bool taken = detail::TakeUsualLine(StdIn, read);
       if (taken) {
         ++taken_;
       } else {
-        bool found = false;
-        x = ReadValueLine<struct TestStore>(StdIn, found);
-        ASSERT_TRUE(found) << Quoted(line.token);
+        read = ReadValueLine<struct TestStore>(StdIn);
+        ASSERT_NE(read.kind, ValueLine::Kind::None) << Quoted(line.token);
       }
+      double x = read.value;
       ASSERT_EQ(TakeIoResult(), 0) << Quoted(line.token);
+      // Whichever way it was read, the kind is the value's.
+      bool small = !std::signbit(x) && x < 0x1p969;
+      ASSERT_EQ(read.kind, small ? ValueLine::Kind::Small : ValueLine::Kind::Other) << Quoted(line.token);
       double newSum = AddDoubles(sum, x).value;
       if (line.usualForm) ++usual_;
       reference::StoredDouble want = reference::StoreDouble(reference::ValueOfToken(line.token).value);

@@ -197,10 +197,9 @@ TEST_P(ValueLineCutTest, ReadsAsReadRealWould) {
   for (const auto& step : GetParam().reads) fake->input.push_back(step);
   ReadChar(StdIn);  // opens the stream with the first piece
   PutBack(StdIn);
-  bool found = false;
-  double stored = ReadValueLine<struct TestStore>(StdIn, found);
-  EXPECT_TRUE(found);
-  EXPECT_EQ(stored, GetParam().value);
+  ValueLine line = ReadValueLine<struct TestStore>(StdIn);
+  EXPECT_NE(line.kind, ValueLine::Kind::None);
+  EXPECT_EQ(line.value, GetParam().value);
   EXPECT_EQ(TakeIoResult(), GetParam().code);
   EXPECT_EQ(fake->reads, GetParam().systemReads);
   EXPECT_EQ(Rest(), GetParam().rest);
@@ -245,13 +244,12 @@ TEST(ReadValueLine, FirstStepTakesEveryUsualFormAndLeavesTheRest) {
   for (const auto& c : cases) {
     FakePlatformScope fake;
     fake->AddInput(std::string("0\n") + c.token + c.after);
-    bool found;
-    ReadValueLine<struct TestStore>(StdIn, found);  // opens the stream
+    ReadValueLine<struct TestStore>(StdIn);  // opens the stream
     std::int32_t before = StdIn.pos;
-    double stored = 0.0;
-    EXPECT_EQ(detail::TakeUsualLine(StdIn, stored), c.taken) << c.token;
+    ValueLine line{};
+    EXPECT_EQ(detail::TakeUsualLine(StdIn, line), c.taken) << c.token;
     if (c.taken) {
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(stored),
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(line.value),
                 reference::StoreDouble(reference::ValueOfToken(c.token).value).bits)
           << c.token;
       EXPECT_EQ(Rest(), "");
