@@ -3,6 +3,9 @@
 // fatal report.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "differential/agreement_assertion.h"
@@ -76,6 +79,23 @@ TEST(DialogueDifferential, SumsAtDoubleRoundingTies) {
     int lines = rng.OneIn(2) ? 2 : 2 + static_cast<int>(rng.Below(20));
     for (const testing::SumTieLine& line : testing::SumTieRun(rng, lines)) input += line.token + "\n";
     return input + "-1\n\n";
+  });
+}
+
+// A value in the top binade and one from 2^967 to 2^972, around half the
+// largest double's last place (2^970): where the sum of the two still
+// rounds to a finite double, and where it reaches the overflow threshold.
+TEST(DialogueDifferential, SumsAtTheOverflowThreshold) {
+  ExpectDialoguesAgree(6, testing::DifferentialCases() / 100, [](testing::SplitMix& rng) {
+    auto token = [](std::uint64_t exponentField, std::uint64_t mantissa) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.17g", std::bit_cast<double>(exponentField << 52 | mantissa));
+      return std::string(text);
+    };
+    constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
+    std::string top = token(rng.OneIn(4) ? 2045 : 2046, rng.OneIn(4) ? kMantissa : rng.Next() & kMantissa);
+    std::string small = token(1023 + 967 + rng.Below(6), rng.OneIn(8) ? 0 : rng.Next() & kMantissa);
+    return top + "\n" + small + "\n-1\n\n";
   });
 }
 

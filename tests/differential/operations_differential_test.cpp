@@ -48,6 +48,7 @@ struct Backend {
   DoubleStore (*divToDouble)(Extended, Extended);
   DoubleStore (*addDoubles)(double, double);
   Extended (*fromDouble)(double);
+  Extended (*fromUint64)(std::uint64_t);
 };
 
 const Backend kBuild{
@@ -60,6 +61,7 @@ const Backend kBuild{
     [](Extended a, Extended b) { return ToDouble(Div(a, b)); },
     [](double a, double b) { return AddDoubles(a, b); },
     [](double d) { return FromDouble(d); },
+    [](std::uint64_t v) { return FromUint64(v); },
 };
 
 const Backend kSoft{
@@ -72,6 +74,7 @@ const Backend kSoft{
     [](Extended a, Extended b) { return soft::DivToDouble(a, b); },
     [](double a, double b) { return soft::AddDoubles(a, b); },
     [](double d) { return soft::FromDouble(d); },
+    [](std::uint64_t v) { return soft::FromUint64(v); },
 };
 
 class OperationsDifferential : public ::testing::TestWithParam<const Backend*> {
@@ -166,6 +169,21 @@ TEST_P(OperationsDifferential, SumsOfDoubles) {
     ADD_FAILURE() << backend.name << " AddDoubles " << HexBits(BitsOf(a)) << ", " << HexBits(BitsOf(b)) << ": "
                   << HexBits(BitsOf(got.value)) << (got.overflow ? " overflow" : "") << ", reference "
                   << HexBits(want.bits) << (want.overflow ? " overflow" : "");
+  }
+}
+
+// Every width of integer, the top bit set and clear: a load as a signed
+// integer must give the top half back.
+TEST_P(OperationsDifferential, WidensIntegersExactly) {
+  const Backend& backend = *GetParam();
+  testing::SeededCases seeded(16);
+  for (int width = 0; width <= 64; ++width) {
+    for (int k = 0; k < 64; ++k) {
+      std::uint64_t v = width == 0 ? 0 : seeded.rng.Next() >> (64 - width) | std::uint64_t{1} << (width - 1);
+      if (k == 1 && width > 0) v = width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+      ASSERT_TRUE(SameBits(backend.fromUint64(v), FromReference(reference::FromUint64(v))))
+          << backend.name << " FromUint64 " << v;
+    }
   }
 }
 

@@ -60,6 +60,13 @@ std::vector<Case> DialogueCases() {
       {"Infinity", "1e5120\n5\n-1\n\n", Normal(kInfMean, "2"), "", 0},
       {"NegativeInfinityEnds", "1\n-1e5120\n\n", Normal(" 1.00000000000000E+0000", "1"), "", 0},
       {"LargeSumWithoutOverflow", "1e308\n7e307\n-1\n\n", Normal(" 8.50000000000000E+0307", "2"), "", 0},
+      // Beside the largest double, values below 2^969 and below 2^970 (half
+      // its last place) leave it as it is; one above 2^970 takes the sum
+      // past the overflow threshold.
+      {"SmallValueOnTheLargestSum", "1.7976931348623157e308\n4e291\n-1\n\n", Normal(" 8.98846567431158E+0307", "2"), "",
+       0},
+      {"LargerValueOnTheLargestSum", "1.7976931348623157e308\n9e291\n-1\n\n", Normal(" 8.98846567431158E+0307", "2"),
+       "", 0},
       // 1 + (2^-53 + 2^-105) is stored as 1: rounded to 64 bits first, the
       // sum sits on a tie that goes to the even 1.
       {"SumRoundedTwiceIsOne", "1\n1.1102230246251568E-16\n-1\n\n", Normal(" 5.00000000000000E-0001", "2"), "", 0},
@@ -84,6 +91,8 @@ std::vector<Case> DialogueCases() {
       {"InvalidWithoutLineEnd", "--5", kPrompt, Report("EInOutError", kInvalid), 1},
       {"OverflowAtTheSum", "1e308\n8e307\n-1\n\n", kPrompt, Report("EOverflow", kOverflow), 1},
       {"TwoLargeValues", "1e308\n1e308\n", kPrompt, Report("EOverflow", kOverflow), 1},
+      {"OverflowByLittleMoreThanHalfALastPlace", "1.7976931348623157e308\n1e292\n", kPrompt,
+       Report("EOverflow", kOverflow), 1},
       {"OverflowAtTheStore", "1.7976931348623159e308\n", kPrompt, Report("EOverflow", kOverflow), 1},
       {"NegativeOverflowBeforeTheTest", "-1e309\n", kPrompt, Report("EOverflow", kOverflow), 1},
       {"PositiveOverflowAtTheStore", "1e309\n", kPrompt, Report("EOverflow", kOverflow), 1},
