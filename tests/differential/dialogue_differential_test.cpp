@@ -86,9 +86,9 @@ TEST(DialogueDifferential, SumsAtDoubleRoundingTies) {
   });
 }
 
-// A value in the top binade and one from 2^967 to 2^972: where the sum
-// of a double and a value below 2^969 can no longer reach the overflow
-// threshold, and where it can.
+// A value in the top binade and one from 2^967 to 2^972, around half the
+// largest double's last place (2^970): where the sum of the two still
+// rounds to a finite double, and where it reaches the overflow threshold.
 TEST(DialogueDifferential, SumsAtTheOverflowThreshold) {
   ExpectDialoguesAgree(6, testing::DifferentialCases() / 100, [](testing::SplitMix& rng) {
     auto token = [](std::uint64_t exponentField, std::uint64_t mantissa) {

@@ -178,9 +178,10 @@ TEST_P(OperationsDifferential, WidensIntegersExactly) {
   const Backend& backend = *GetParam();
   testing::SeededCases seeded(16);
   for (int width = 0; width <= 64; ++width) {
+    std::uint64_t top = width == 0 ? 0 : std::uint64_t{1} << (width - 1);
+    std::uint64_t all = top == 0 ? 0 : (top << 1) - 1;  // wraps to all ones at 64
     for (int k = 0; k < 64; ++k) {
-      std::uint64_t v = width == 0 ? 0 : seeded.rng.Next() >> (64 - width) | std::uint64_t{1} << (width - 1);
-      if (k == 1 && width > 0) v = width == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+      std::uint64_t v = k == 0 ? all : (seeded.rng.Next() & all) | top;
       ASSERT_TRUE(SameBits(backend.fromUint64(v), FromReference(reference::FromUint64(v))))
           << backend.name << " FromUint64 " << v;
     }

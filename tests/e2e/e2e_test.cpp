@@ -60,9 +60,9 @@ std::vector<Case> DialogueCases() {
       {"Infinity", "1e5120\n5\n-1\n\n", Normal(kInfMean, "2"), "", 0},
       {"NegativeInfinityEnds", "1\n-1e5120\n\n", Normal(" 1.00000000000000E+0000", "1"), "", 0},
       {"LargeSumWithoutOverflow", "1e308\n7e307\n-1\n\n", Normal(" 8.50000000000000E+0307", "2"), "", 0},
-      // Beside the largest double, a value below 2^969 (half its last
-      // place) and one below 2^970 leave it as it is; one above 2^970 takes
-      // the sum past the overflow threshold.
+      // Beside the largest double, values below 2^969 and below 2^970 (half
+      // its last place) leave it as it is; one above 2^970 takes the sum
+      // past the overflow threshold.
       {"SmallValueOnTheLargestSum", "1.7976931348623157e308\n4e291\n-1\n\n", Normal(" 8.98846567431158E+0307", "2"), "",
        0},
       {"LargerValueOnTheLargestSum", "1.7976931348623157e308\n9e291\n-1\n\n", Normal(" 8.98846567431158E+0307", "2"),

@@ -136,6 +136,10 @@ TEST(SignalFromAnotherProcess, EndsTheProgramByThatSignalWithoutAReport) {
   if (Facts().windows) GTEST_SKIP() << "Windows has no signals that one process sends another";
   for (int signal : {SIGSEGV, SIGFPE, SIGILL, SIGBUS}) {
     RunResult r = SignalWhileWaiting(ProgramCommand(), kPrompt, signal);
+    // Under qemu-user (s390x, on a loaded host) a run has been seen to end
+    // by SIGSEGV after it was sent SIGILL: the emulator's, not the
+    // program's. Under emulation only such a run gets one more try.
+    if (Facts().emulated && !r.timedOut && r.signal != signal) r = SignalWhileWaiting(ProgramCommand(), kPrompt, signal);
     ASSERT_FALSE(r.timedOut) << "signal " << signal << ", terminal: " << ::testing::PrintToString(r.out);
     EXPECT_EQ(r.signal, signal);
     EXPECT_EQ(WithoutEmulatorNote(r.err), "") << "signal " << signal;
