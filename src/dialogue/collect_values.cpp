@@ -11,33 +11,29 @@ void CollectValues(double& Average, std::int64_t& Count) {
   WriteLineBreak(StdOut);
   IoCheck<struct AfterPrompt>();
 
-  // The count lives in a register; Count is brought up to date before
-  // every step that could end the run.
-  std::int64_t count = 0;
   Count = 0;
   double Sum = 0.0;
   for (;;) {
-    Count = count;
     ValueLine line = ReadValueLine<struct StoreOfValue>(StdIn);
-    IoCheck<struct AfterValueLine>();
     double X = line.value;
     // Sum and X widened, added in extended, the sum rounded back to double.
     // Both are finite: X is a stored number, and Sum grows from +0 by such
     // values, each store checked. A Small X cannot take any such Sum to the
-    // overflow threshold: there the store needs no check.
+    // overflow threshold: there the store needs no check. Nor is there an
+    // I/O failure to check for: a Small line leaves the code as it was, 0.
     if (line.kind == ValueLine::Kind::Small) [[likely]] {
       Sum = AddDoublesInRange(Sum, X);
     } else {
+      IoCheck<struct AfterValueLine>();
       // The end of input ends the collection like a negative value: its +0
       // would otherwise be counted forever. Comparing the double itself is
       // comparing its exact widening: -0 equals 0, and no NaN can arrive.
       if (line.kind == ValueLine::Kind::None || X < 0.0) break;
       Sum = StoreDouble<struct StoreOfSum>(AddFiniteDoubles(Sum, X));
     }
-    ++count;
+    ++Count;
   }
-  Count = count;
-  if (count != 0) Average = StoreDouble<struct StoreOfAverage>(Div(FromDouble(Sum), FromInt64(count)));
+  if (Count != 0) Average = StoreDouble<struct StoreOfAverage>(Div(FromDouble(Sum), FromInt64(Count)));
 }
 
 }  // namespace prumer

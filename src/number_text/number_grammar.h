@@ -26,6 +26,10 @@ struct NumberParts {
   const unsigned char* rest;  // the digits after those, up to restEnd (a point among them); null if none
   const unsigned char* restEnd;
   std::int32_t exponent;      // the decimal exponent E = p - f
+  // The number people type most, whose value takes one step: ok, no sign,
+  // at most seven digits (exact in a double), and |E| below 32, within the
+  // first table of powers of ten.
+  bool usual;
 };
 
 inline bool IsDigit(unsigned char c, unsigned& digit) {
@@ -119,50 +123,56 @@ inline ExponentPart TakeExponent(const unsigned char* p) {
 // them, in one word and the next; a longer run starts again with the
 // sixteen-byte scan.
 [[gnu::always_inline]] inline NumberParts ParseNumber(const unsigned char* p) {
-  NumberParts r{p, false, false, 0, nullptr, nullptr, 0};
+  NumberParts r{p, false, false, 0, nullptr, nullptr, 0, false};
   if (*p <= '-') [[unlikely]] {  // '+' and '-' lie below every digit, '.' and 'e'
     r.negative = *p == '-';
     p += r.negative || *p == '+';
   }
   const unsigned char* afterSign = p;
   DigitWord w = ScanDigitWord(p);
+  int integerDigits = LeadingDigits(w.marks);
+  const unsigned char* end = p + integerDigits;
+  // The word after the first byte that is no digit is read whether that
+  // byte is a point or not: lines with and without a point come in any
+  // order, and a branch on it would be missed half the time. It lies
+  // within the bound: that byte is at most the ninth, and a ninth one
+  // follows eight digits.
+  bool point = *end == '.';
+  DigitWord f = ScanDigitWord(end + 1);
+  int fraction = LeadingDigits(f.marks | !point);  // no digits without a point
   std::int32_t fractionDigits = 0;
-  bool taken = false;
-  if (w.marks != 0) [[likely]] {  // the run ends within the word
-    int integerDigits = LeadingDigits(w.marks);
-    const unsigned char* end = p + integerDigits;
-    // The word after the first byte that is no digit is read whether that
-    // byte is a point or not: lines with and without a point come in any
-    // order, and a branch on it would be missed half the time. It lies
-    // within the bound, that byte being at most the eighth.
-    bool point = *end == '.';
-    DigitWord f = ScanDigitWord(end + 1);
-    int fraction = LeadingDigits(f.marks | !point);  // no digits without a point
-    if (integerDigits + fraction < 8) [[likely]] {
-      // The fraction's digits right after the integer part's; without a
-      // point, what lies there is no digit that counts.
-      int shift = 8 * integerDigits;
-      r.leading = ValueOfFewDigits((w.values & ((std::uint64_t{1} << shift) - 1)) | (f.values << shift),
-                                   integerDigits + fraction);
-      fractionDigits = fraction;
-      p = end + point + fraction;
-      taken = true;
-    }
-  }
-  if (!taken) [[unlikely]]
+  // One digit at least: a point alone takes the longer way.
+  bool few = static_cast<unsigned>(integerDigits + fraction - 1) < 7;
+  if (few) [[likely]] {
+    // The fraction's digits right after the integer part's; without a
+    // point, what lies there is no digit that counts.
+    int shift = 8 * integerDigits;
+    r.leading = ValueOfFewDigits((w.values & ((std::uint64_t{1} << shift) - 1)) | (f.values << shift),
+                                 integerDigits + fraction);
+    fractionDigits = fraction;
+    p = end + point + fraction;
+    r.ok = true;
+  } else {
     p = TakeLongRun(afterSign, r, fractionDigits);
-  r.ok = p != afterSign;  // a sign alone is no number; an exponent alone is
-  std::int32_t exponent = 0;
+    r.ok = p != afterSign;  // a sign alone is no number; an exponent alone is
+  }
+  r.usual = few && !r.negative;
   if ((*p | 0x20) == 'e') {
     ExponentPart e = TakeExponent(p + 1);
     r.stop = e.stop;
     r.ok = e.ok;
-    if (!e.ok) return r;
-    exponent = e.value;
+    if (!e.ok) {
+      r.usual = false;
+      return r;
+    }
+    r.exponent = e.value - fractionDigits;
+    // At most two exponent digits: a usual number is at most 12 bytes long.
+    r.usual = r.usual && e.stop - p <= 4 && r.exponent > -32 && r.exponent < 32;
     p = e.stop;
+  } else {
+    r.exponent = -fractionDigits;
   }
   r.stop = p;
-  r.exponent = exponent - fractionDigits;
   return r;
 }
 

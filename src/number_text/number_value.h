@@ -68,6 +68,19 @@ NumberValue ValueOfInGeneral(const NumberParts& r);
 // step with both roundings). False for a number beyond the range above,
 // which goes the general way.
 [[gnu::always_inline]] inline bool StoreValueOf(const NumberParts& r, double& stored) {
+  if (r.usual) [[likely]] {
+    // Its digits as they stand are exact in a double; the step by 10^0
+    // would give them back unchanged.
+    auto digits = static_cast<std::uint32_t>(r.leading);  // below 10^7
+    if (r.exponent == 0) {
+      stored = static_cast<double>(digits);
+    } else {
+      Extended v = FromUint32(digits);
+      stored = r.exponent < 0 ? DivToDoubleInRange(v, PowersOfTenLow[-r.exponent])
+                              : MulToDoubleInRange(v, PowersOfTenLow[r.exponent]);
+    }
+    return true;
+  }
   if (!InRange(r)) [[unlikely]]
     return false;
   auto store = [&r](Extended v) {

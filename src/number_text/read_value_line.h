@@ -19,8 +19,9 @@ namespace prumer {
 // a choice by it need not wait for that.
 struct ValueLine {
   enum class Kind : std::uint8_t {
-    Small,  // from +0 to below 2^969, under half the largest double's last place
-    Other,  // -0, negative, or 2^969 and above
+    Small,  // from +0 to below 2^969, under half the largest double's last
+            // place, read with no failure: the I/O result code is as it was
+    Other,  // -0, negative, 2^969 and above, or read with a failure
     None,   // the input ended before any number; value is +0
   };
   double value;
@@ -53,12 +54,19 @@ inline ValueLine::Kind KindOf(double value) {
   const unsigned char* p = s.data + s.pos;
   // The 0 kept after the bytes in hand is no LF: an LF found is one of them.
   NumberParts parts = ParseNumber(p);
-  if (!parts.ok || *parts.stop != '\n' || parts.stop - p > kMaxTokenLength) return false;
+  if (*parts.stop != '\n') return false;
+  if (parts.usual) [[likely]] {
+    // Ok, unsigned, at most 12 bytes long, and stored with no check: a
+    // path of its own, where none of that is asked again.
+    StoreValueOf(parts, line.value);
+    line.kind = ValueLine::Kind::Small;
+  } else {
+    if (!parts.ok || parts.stop - p > kMaxTokenLength || !StoreValueOf(parts, line.value)) return false;
+    line.kind = parts.negative ? ValueLine::Kind::Other : ValueLine::Kind::Small;
+  }
   while (parts.stop >= s.data + s.handedOut) [[unlikely]] {
     if (!Advance(s)) return false;
   }
-  if (!StoreValueOf(parts, line.value)) return false;
-  line.kind = parts.negative ? ValueLine::Kind::Other : ValueLine::Kind::Small;
   s.pos = static_cast<std::int32_t>(parts.stop + 1 - s.data);
   return true;
 }
@@ -70,7 +78,8 @@ template <class StorePlace>
   bool found;
   double stored = StoreDouble<StorePlace>(ReadReal(s, found));
   DiscardLine(s);
-  return {stored, found ? KindOf(stored) : ValueLine::Kind::None};
+  if (!found) return {stored, ValueLine::Kind::None};
+  return {stored, IoResult() == 0 ? KindOf(stored) : ValueLine::Kind::Other};
 }
 
 }  // namespace detail

@@ -4,7 +4,8 @@
 #include "numeric/extended_type.h"
 
 // The backend's operations, from the include folder the build selects:
-//   Extended FromDouble(double), FromUint64(uint64_t); exact
+//   Extended FromDouble(double), FromUint64(uint64_t), FromUint32(uint32_t);
+//     exact
 //   Extended Negate(Extended);                        the sign bit flipped
 //   Extended NegateIf(Extended, bool);                flipped when the flag is set
 //   Extended Add/Mul/Div(Extended, Extended);         rounded once to 64 bits,

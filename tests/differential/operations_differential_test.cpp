@@ -173,7 +173,7 @@ TEST_P(OperationsDifferential, SumsOfDoubles) {
 }
 
 // Every width of integer, the top bit set and clear: a load as a signed
-// integer must give the top half back.
+// integer must give the top half back. The build's narrow widening too.
 TEST_P(OperationsDifferential, WidensIntegersExactly) {
   const Backend& backend = *GetParam();
   testing::SeededCases seeded(16);
@@ -184,6 +184,10 @@ TEST_P(OperationsDifferential, WidensIntegersExactly) {
       std::uint64_t v = k == 0 ? all : (seeded.rng.Next() & all) | top;
       ASSERT_TRUE(SameBits(backend.fromUint64(v), FromReference(reference::FromUint64(v))))
           << backend.name << " FromUint64 " << v;
+      if (&backend == &kBuild && width <= 32) {
+        ASSERT_TRUE(SameBits(FromUint32(static_cast<std::uint32_t>(v)), FromReference(reference::FromUint64(v))))
+            << backend.name << " FromUint32 " << v;
+      }
     }
   }
 }

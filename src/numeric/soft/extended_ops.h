@@ -10,6 +10,7 @@ constexpr const char* kExtendedBackendName = "soft";
 
 inline Extended FromDouble(double d) { return soft::FromDouble(d); }
 inline Extended FromUint64(std::uint64_t v) { return soft::FromUint64(v); }
+inline Extended FromUint32(std::uint32_t v) { return soft::FromUint64(v); }
 inline Extended Negate(Extended a) { return soft::Negate(a); }
 inline Extended NegateIf(Extended a, bool negate) { return negate ? soft::Negate(a) : a; }
 inline Extended Add(Extended a, Extended b) { return soft::Add(a, b); }

@@ -92,6 +92,8 @@ inline Extended FromUint64(std::uint64_t v) {
   static constexpr float kWrap[2] = {0.0f, 0x1p64f};
   return detail::FromNative(static_cast<long double>(static_cast<std::int64_t>(v)) + kWrap[v >> 63]);
 }
+// Exact, and with no step for the top bit: a narrow integer loads as it is.
+inline Extended FromUint32(std::uint32_t v) { return detail::FromNative(static_cast<long double>(v)); }
 // Only the sign bit changes, whatever the operand: no exception is possible.
 inline Extended Negate(Extended a) { return detail::FromNative(-detail::ToNative(a)); }
 // The choice is made on the processor's own value, so that a chain through
