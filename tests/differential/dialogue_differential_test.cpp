@@ -17,9 +17,11 @@
 namespace prumer {
 namespace {
 
+// A -0 goes on: it is no negative value.
 bool GoesOn(const std::string& token) {
   reference::TokenValue v = reference::ValueOfToken(token);
-  if (!v.isNumber || v.overflow || (v.value.signExp >> 15) != 0) return false;
+  bool zero = (v.value.signExp & 0x7FFF) == 0 && v.value.sig == 0;
+  if (!v.isNumber || v.overflow || ((v.value.signExp >> 15) != 0 && !zero)) return false;
   if ((v.value.signExp & 0x7FFF) == 0x7FFF) return false;
   return !reference::StoreDouble(v.value).overflow;
 }

@@ -41,7 +41,8 @@ struct Line {
 
 // Lines of up to 21 digits, the point anywhere, with no sign; the
 // boundaries of the first scan and past it: 8 and 9 digits, 15 to 17, 19
-// to 21, a fraction with no integer part, E near +-31 and +-63.
+// to 21, a fraction with no integer part, E near +-31 and +-63, exponents
+// of one, two and many digits.
 Line RandomLine(testing::SplitMix& rng) {
   static constexpr std::uint32_t kCounts[] = {1, 3, 7, 8, 9, 12, 15, 16, 17, 19, 20, 21};
   auto n = static_cast<int>(kCounts[rng.Below(12)]);
@@ -59,10 +60,13 @@ Line RandomLine(testing::SplitMix& rng) {
     t += rng.OneIn(2) ? "e" : "E";
     bool negative = rng.OneIn(2);
     t += negative ? "-" : (rng.OneIn(2) ? "+" : "");
+    // Now and then zeros in front: a long exponent, a line past 64 bytes.
+    if (rng.OneIn(8)) t += std::string(1 + rng.Below(70), '0');
     t += std::to_string(exponent);
     if (negative) exponent = -exponent;
   }
-  // A scale of 10^64 or more either way takes the general steps.
+  // A scale of 10^64 or more either way takes the general steps. (A token
+  // past 64 bytes, written in the usual form all the same, is cut there.)
   int scale = exponent - fractionDigits;
   return {t, scale > -64 && scale < 64};
 }
@@ -109,7 +113,8 @@ class ValueLineDifferential : public ::testing::Test {
       ASSERT_EQ(read.kind, small ? ValueLine::Kind::Small : ValueLine::Kind::Other) << Quoted(line.token);
       double newSum = AddDoubles(sum, x).value;
       if (line.usualForm) ++usual_;
-      reference::StoredDouble want = reference::StoreDouble(reference::ValueOfToken(line.token).value);
+      reference::StoredDouble want =
+          reference::StoreDouble(reference::ValueOfToken(line.token.substr(0, static_cast<std::size_t>(kMaxTokenLength))).value);
       ASSERT_EQ(HexBits(BitsOf(x)), HexBits(want.bits))
           << Quoted(line.token) << (taken ? " taken as the usual line" : " read by ReadReal");
       wantSum = testing::WantSum(wantSum, want.bits).bits;
