@@ -17,10 +17,10 @@ void CollectValues(double& Average, std::int64_t& Count) {
     ValueLine line = ReadValueLine<struct StoreOfValue>(StdIn);
     double X = line.value;
     // Sum and X widened, added in extended, the sum rounded back to double.
-    // Both are finite: X is a stored number, and Sum grows from +0 by such
-    // values, each store checked. A Small X cannot take any such Sum to the
-    // overflow threshold: there the store needs no check. Nor is there an
-    // I/O failure to check for: a Small line leaves the code as it was, 0.
+    // Sum is never a NaN: it grows from +0 by values that are none. A Small
+    // X is finite and cannot take any such Sum to the overflow threshold:
+    // there the store needs no check. Nor is there an I/O failure to check
+    // for: a Small line leaves the code as it was, 0.
     if (line.kind == ValueLine::Kind::Small) [[likely]] {
       Sum = AddDoublesInRange(Sum, X);
     } else {
@@ -29,7 +29,7 @@ void CollectValues(double& Average, std::int64_t& Count) {
       // would otherwise be counted forever. Comparing the double itself is
       // comparing its exact widening: -0 equals 0, and no NaN can arrive.
       if (line.kind == ValueLine::Kind::None || X < 0.0) break;
-      Sum = StoreDouble<struct StoreOfSum>(AddFiniteDoubles(Sum, X));
+      Sum = StoreDouble<struct StoreOfSum>(AddDoubles(Sum, X));
     }
     ++Count;
   }

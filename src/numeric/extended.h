@@ -22,8 +22,6 @@
 //     to 64 bits and the store's, where the caller knows the result finite
 //     and below the overflow threshold
 //   DoubleStore AddDoubles(double, double);           ToDouble(Add(FromDouble, FromDouble))
-//   DoubleStore AddFiniteDoubles(double, double);     the same where the caller
-//     knows both finite
 //   double AddDoublesInRange(double, double);         the same where the caller
 //     knows that neither is a NaN, that at most one is an infinity, and that
 //     a finite sum stays below the overflow threshold

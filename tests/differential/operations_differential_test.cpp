@@ -195,9 +195,8 @@ TEST_P(OperationsDifferential, WidensIntegersExactly) {
 INSTANTIATE_TEST_SUITE_P(Build, OperationsDifferential, ::testing::Values(&kBuild));
 INSTANTIATE_TEST_SUITE_P(Soft, OperationsDifferential, ::testing::Values(&kSoft));
 
-// The variants without checks, or with fewer, which the usual line takes,
-// where their callers' promises hold: finite operands and results inside
-// the range.
+// The variants without checks, which the usual line takes, where their
+// callers' promises hold: finite operands and results inside the range.
 TEST(UncheckedOperationsDifferential, AgreeWhereTheirCallersPromiseRange) {
   testing::RunFloatingPoint fp;
   testing::SeededCases seeded(14);
@@ -249,13 +248,6 @@ TEST(UncheckedOperationsDifferential, AgreeWhereTheirCallersPromiseRange) {
     reference::StoredDouble total = WantSum(x, y);
     if (!total.overflow && BitsOf(AddDoublesInRange(x, y)) != total.bits)
       fail("AddDoublesInRange " + HexBits(BitsOf(x)) + ", " + HexBits(BitsOf(y)) + ", reference " + HexBits(total.bits));
-    if (FiniteDouble(x) && FiniteDouble(y)) {
-      DoubleStore finite = AddFiniteDoubles(x, y);
-      if (finite.overflow != total.overflow || (!total.overflow && BitsOf(finite.value) != total.bits))
-        fail("AddFiniteDoubles " + HexBits(BitsOf(x)) + ", " + HexBits(BitsOf(y)) + ": " +
-             HexBits(BitsOf(finite.value)) + (finite.overflow ? " overflow" : "") + ", reference " +
-             HexBits(total.bits) + (total.overflow ? " overflow" : ""));
-    }
   }
 }
 

@@ -26,6 +26,5 @@ inline double MulToDoubleInRange(Extended a, Extended b) { return soft::MulToDou
 inline double DivToDoubleInRange(Extended a, Extended b) { return soft::DivToDouble(a, b).value; }
 inline DoubleStore AddDoubles(double a, double b) { return soft::AddDoubles(a, b); }
 inline double AddDoublesInRange(double a, double b) { return soft::AddDoubles(a, b).value; }
-inline DoubleStore AddFiniteDoubles(double a, double b) { return soft::AddDoubles(a, b); }
 
 }  // namespace prumer

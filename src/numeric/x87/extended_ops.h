@@ -180,11 +180,6 @@ inline double DivToDoubleInRange(Extended a, Extended b) {
   return static_cast<double>(detail::ToNative(a) / detail::ToNative(b));
 }
 
-// AddDoubles where the caller knows both finite: only the store is tested.
-inline DoubleStore AddFiniteDoubles(double a, double b) {
-  return detail::StoreNative(static_cast<long double>(a) + static_cast<long double>(b));
-}
-
 // Two doubles widened, added in extended and rounded back: the sum of two
 // finite doubles stays far inside the extended range, so only the store can
 // overflow, and the whole step stays in the processor's registers. An
