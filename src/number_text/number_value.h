@@ -35,11 +35,16 @@ inline bool InRange(const NumberParts& r) {
 }
 
 // The steps of such a number, with no guard; last is the last one, with
-// its result in extended or stored into a double.
+// its result in extended or stored into a double. Both steps are taken
+// whatever the exponent: one by 10^0 is exact and changes nothing, and no
+// branch on the exponent's size is left to be missed.
 template <class Last, class LastDiv>
 [[gnu::always_inline]] inline auto ScaleInRange(Extended v, std::int32_t exponent, Last mul, LastDiv div) {
-  if (exponent < 0) return InTableSteps(v, -exponent, [](Extended a, Extended b) { return DivInRange(a, b); }, div);
-  return InTableSteps(v, exponent, [](Extended a, Extended b) { return MulInRange(a, b); }, mul);
+  if (exponent < 0) {
+    std::int32_t m = -exponent;
+    return div(DivInRange(v, PowersOfTenLow[m % 32]), PowersOfTenMid[m / 32]);
+  }
+  return mul(MulInRange(v, PowersOfTenLow[exponent % 32]), PowersOfTenMid[exponent / 32]);
 }
 
 struct NumberValue {
@@ -69,16 +74,12 @@ NumberValue ValueOfInGeneral(const NumberParts& r);
 // which goes the general way.
 [[gnu::always_inline]] inline bool StoreValueOf(const NumberParts& r, double& stored) {
   if (r.usual) [[likely]] {
-    // Its digits as they stand are exact in a double; the step by 10^0
-    // would give them back unchanged.
+    // One step, stored in the same pass. E = 0 divides by 10^0, which is
+    // exact: every line without an exponent takes the same branch.
     auto digits = static_cast<std::uint32_t>(r.leading);  // below 10^7
-    if (r.exponent == 0) {
-      stored = static_cast<double>(digits);
-    } else {
-      Extended v = FromUint32(digits);
-      stored = r.exponent < 0 ? DivToDoubleInRange(v, PowersOfTenLow[-r.exponent])
-                              : MulToDoubleInRange(v, PowersOfTenLow[r.exponent]);
-    }
+    Extended v = FromUint32(digits);
+    stored = r.exponent <= 0 ? DivToDoubleInRange(v, PowersOfTenLow[-r.exponent])
+                             : MulToDoubleInRange(v, PowersOfTenLow[r.exponent]);
     return true;
   }
   if (!InRange(r)) [[unlikely]]
