@@ -130,29 +130,32 @@ inline ExponentPart TakeExponent(const unsigned char* p) {
   }
   const unsigned char* afterSign = p;
   DigitWord w = ScanDigitWord(p);
-  int integerDigits = LeadingDigits(w.marks);
-  const unsigned char* end = p + integerDigits;
-  // The word after the first byte that is no digit is read whether that
-  // byte is a point or not: lines with and without a point come in any
-  // order, and a branch on it would be missed half the time. It lies
-  // within the bound: that byte is at most the ninth, and a ninth one
-  // follows eight digits.
-  bool point = *end == '.';
-  DigitWord f = ScanDigitWord(end + 1);
-  int fraction = LeadingDigits(f.marks | !point);  // no digits without a point
   std::int32_t fractionDigits = 0;
-  // One digit at least: a point alone takes the longer way.
-  bool few = static_cast<unsigned>(integerDigits + fraction - 1) < 7;
-  if (few) [[likely]] {
-    // The fraction's digits right after the integer part's; without a
-    // point, what lies there is no digit that counts.
-    int shift = 8 * integerDigits;
-    r.leading = ValueOfFewDigits((w.values & ((std::uint64_t{1} << shift) - 1)) | (f.values << shift),
-                                 integerDigits + fraction);
-    fractionDigits = fraction;
-    p = end + point + fraction;
-    r.ok = true;
-  } else {
+  bool few = false;
+  if (w.marks != 0) [[likely]] {  // the run ends within the word
+    int integerDigits = LeadingDigits(w.marks);
+    const unsigned char* end = p + integerDigits;
+    // The word after the first byte that is no digit is read whether that
+    // byte is a point or not: lines with and without a point come in any
+    // order, and a branch on it would be missed half the time. It lies
+    // within the bound, that byte being at most the eighth.
+    bool point = *end == '.';
+    DigitWord f = ScanDigitWord(end + 1);
+    int fraction = LeadingDigits(f.marks | !point);  // no digits without a point
+    // One digit at least: a point alone takes the longer way.
+    few = static_cast<unsigned>(integerDigits + fraction - 1) < 7;
+    if (few) [[likely]] {
+      // The fraction's digits right after the integer part's; without a
+      // point, what lies there is no digit that counts.
+      int shift = 8 * integerDigits;
+      r.leading = ValueOfFewDigits((w.values & ((std::uint64_t{1} << shift) - 1)) | (f.values << shift),
+                                   integerDigits + fraction);
+      fractionDigits = fraction;
+      p = end + point + fraction;
+      r.ok = true;
+    }
+  }
+  if (!few) {
     p = TakeLongRun(afterSign, r, fractionDigits);
     r.ok = p != afterSign;  // a sign alone is no number; an exponent alone is
   }
