@@ -26,9 +26,9 @@ struct NumberParts {
   const unsigned char* rest;  // the digits after those, up to restEnd (a point among them); null if none
   const unsigned char* restEnd;
   std::int32_t exponent;      // the decimal exponent E = p - f
-  // The number people type most, whose value takes one step: ok, no sign,
-  // at most seven digits (exact in a double), and |E| below 32, within the
-  // first table of powers of ten.
+  // The number people type most, whose value takes one step: ok, no minus,
+  // at most seven digits (exact in a double), an exponent of at most four
+  // bytes, and |E| below 32, within the first table of powers of ten.
   bool usual;
 };
 
@@ -169,7 +169,7 @@ inline ExponentPart TakeExponent(const unsigned char* p) {
       return r;
     }
     r.exponent = e.value - fractionDigits;
-    // At most two exponent digits: a usual number is at most 12 bytes long.
+    // An exponent of at most four bytes: a usual number is at most 13 long.
     r.usual = r.usual && e.stop - p <= 4 && r.exponent > -32 && r.exponent < 32;
     p = e.stop;
   } else {

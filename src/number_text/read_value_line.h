@@ -56,7 +56,7 @@ inline ValueLine::Kind KindOf(double value) {
   NumberParts parts = ParseNumber(p);
   if (*parts.stop != '\n') return false;
   if (parts.usual) [[likely]] {
-    // Ok, unsigned, at most 12 bytes long, and stored with no check: a
+    // Ok, not negative, at most 13 bytes long, and stored with no check: a
     // path of its own, where none of that is asked again.
     StoreValueOf(parts, line.value);
     line.kind = ValueLine::Kind::Small;
