@@ -159,21 +159,19 @@ inline ExponentPart TakeExponent(const unsigned char* p) {
     p = TakeLongRun(afterSign, r, fractionDigits);
     r.ok = p != afterSign;  // a sign alone is no number; an exponent alone is
   }
-  r.usual = few && !r.negative;
+  bool usual = few && !r.negative;
   if ((*p | 0x20) == 'e') {
     ExponentPart e = TakeExponent(p + 1);
     r.stop = e.stop;
     r.ok = e.ok;
-    if (!e.ok) {
-      r.usual = false;
-      return r;
-    }
+    if (!e.ok) return r;
     r.exponent = e.value - fractionDigits;
     // An exponent of at most four bytes: a usual number is at most 13 long.
-    r.usual = r.usual && e.stop - p <= 4 && r.exponent > -32 && r.exponent < 32;
+    r.usual = usual && e.stop - p <= 4 && r.exponent > -32 && r.exponent < 32;
     p = e.stop;
   } else {
     r.exponent = -fractionDigits;
+    r.usual = usual;
   }
   r.stop = p;
   return r;
