@@ -67,23 +67,19 @@ NumberValue ValueOfInGeneral(const NumberParts& r);
   return {NegateIf(v, r.negative), false};
 }
 
-// The value of a number stored into a double, as the checked store of
-// ValueOf's would store it, where that needs no check: the last step's
-// rounding and the store's in one pass (or in the software backend one
-// step with both roundings). False for a number beyond the range above,
-// which goes the general way.
-[[gnu::always_inline]] inline bool StoreValueOf(const NumberParts& r, double& stored) {
+// The value of a number within the range above stored into a double, as
+// the checked store of ValueOf's would store it, where that needs no
+// check: the last step's rounding and the store's in one pass (or in the
+// software backend one step with both roundings).
+[[gnu::always_inline]] inline double StoreInRange(const NumberParts& r) {
   if (r.usual) [[likely]] {
     // One step, stored in the same pass. E = 0 divides by 10^0, which is
     // exact: every line without an exponent takes the same branch.
     auto digits = static_cast<std::uint32_t>(r.leading);  // below 10^7
     Extended v = FromUint32(digits);
-    stored = r.exponent <= 0 ? DivToDoubleInRange(v, PowersOfTenLow[-r.exponent])
-                             : MulToDoubleInRange(v, PowersOfTenLow[r.exponent]);
-    return true;
+    return r.exponent <= 0 ? DivToDoubleInRange(v, PowersOfTenLow[-r.exponent])
+                           : MulToDoubleInRange(v, PowersOfTenLow[r.exponent]);
   }
-  if (!InRange(r)) [[unlikely]]
-    return false;
   auto store = [&r](Extended v) {
     return ScaleInRange(
         v, r.exponent, [](Extended a, Extended b) { return MulToDoubleInRange(a, b); },
@@ -93,8 +89,7 @@ NumberValue ValueOfInGeneral(const NumberParts& r);
   // leaves the processor's registers.
   double x = r.rest == nullptr ? store(FromUint64(r.leading)) : store(MantissaOf(r));
   // Rounding to nearest does the same to a value and its negation.
-  stored = r.negative ? -x : x;
-  return true;
+  return r.negative ? -x : x;
 }
 
 }  // namespace prumer::detail

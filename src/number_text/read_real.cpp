@@ -3,16 +3,34 @@
 #include <algorithm>
 
 #include "console/console_hooks.h"
+#include "console/io_result.h"
+#include "number_text/word_scans.h"
 #include "platform/code_site.h"
 
-namespace prumer::detail {
+namespace prumer {
 
-TextToRealResult ReadAndConvertToken(TextStream& s, bool& found) {
+namespace detail {
+
+Extended TakeConverted(const TextToRealResult& r) {
+  if (!r.ok) [[unlikely]] {
+    SetIoResult(kInvalidNumericInput);
+    return r.value;
+  }
+  // Every way of reading raises its overflow here, at one location: which
+  // way a token took is no business of the report.
+  if (r.overflow) [[unlikely]]
+    RaiseError(kErrorOverflow, CodeSite<struct ReadOverflow>());
+  return r.value;
+}
+
+}  // namespace detail
+
+Extended ReadReal(TextStream& s, bool& found) {
   int c;
   found = false;
   do {
     c = ReadChar(s);
-    if (c == kEndOfInput) return {};
+    if (c == kEndOfInput) return FromUint64(0);
   } while (c <= ' ');
   found = true;
   PutBack(s);
@@ -28,14 +46,14 @@ TextToRealResult ReadAndConvertToken(TextStream& s, bool& found) {
   for (;;) {
     // Bytes in hand count only once handed out: the scan ends at their end
     // as at the 0 after the buffered bytes.
-    stop = std::min<const unsigned char*>(FirstBlankOrControl(from), s.data + s.handedOut);
+    stop = std::min<const unsigned char*>(detail::FirstBlankOrControl(from), s.data + s.handedOut);
     if (stop - start >= kMaxTokenLength) {
       stop = start + kMaxTokenLength;
       break;
     }
     if (stop < s.data + s.handedOut || !more) break;
     auto scanned = stop - start;
-    more = Fill(s);  // at the end of input, or after a failed read, the token ends where it is
+    more = detail::Fill(s);  // at the end of input, or after a failed read, the token ends where it is
     start = s.data + s.pos;
     from = start + scanned;
   }
@@ -44,18 +62,10 @@ TextToRealResult ReadAndConvertToken(TextStream& s, bool& found) {
   // here the blank or control byte, or the 0 after the bytes in hand, that
   // ends it. A token cut at 64 bytes, or one cut by the end of the bytes
   // handed out with more in hand after it, is copied to have one.
-  if (*stop > ' ') {
-    TokenCopy copy;
-    auto size = static_cast<std::size_t>(stop - start);
-    const unsigned char* bytes = copy.Take(start, size);
-    return PartsToReal(ParseNumber(bytes), bytes + size);
-  }
-  return PartsToReal(ParseNumber(start), stop);
+  auto size = static_cast<std::size_t>(stop - start);
+  detail::TokenCopy copy;
+  if (*stop > ' ') start = copy.Take(start, size);
+  return detail::TakeConverted(detail::ConvertToken(start, size));
 }
 
-// Every path of ReadReal raises its overflow here, at one location: which
-// path a token takes (the first of the run, one in the buffer, one across a
-// refill) is no business of the report.
-void RaiseReadOverflow() { RaiseError(kErrorOverflow, CodeSite<struct ReadOverflow>()); }
-
-}  // namespace prumer::detail
+}  // namespace prumer

@@ -1,22 +1,23 @@
 // Reading one value line: its first number rounded to a double, and the
-// rest of the line discarded.
+// rest of the line discarded, as ReadReal, the store and DiscardLine would
+// do one after another, with each token parsed once.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
+#include "console/text_stream.h"
+#include "failure/store_double.h"
 #include "number_text/number_grammar.h"
 #include "number_text/number_value.h"
 #include "number_text/read_real.h"
-#include "number_text/word_scans.h"
-#include "console/text_stream.h"
-#include "failure/store_double.h"
+#include "number_text/text_to_real.h"
 
 namespace prumer {
 
-// A value line's number, and what kind of value it is. For the usual line
-// the kind is known from its digits before the arithmetic is done, so that
-// a choice by it need not wait for that.
+// A value line's number, and what kind of value it is. For a number in
+// the range that needs no check the kind is known from its sign before
+// the arithmetic is done, so that a choice by it need not wait for that.
 struct ValueLine {
   enum class Kind : std::uint8_t {
     Small,  // from +0 to below 2^969, under half the largest double's last
@@ -30,68 +31,118 @@ struct ValueLine {
 
 namespace detail {
 
-// A value's kind, where only the value tells it: the sign bit clear and
-// the rest below 2^969's.
-inline ValueLine::Kind KindOf(double value) {
-  return std::bit_cast<std::uint64_t>(value) < std::bit_cast<std::uint64_t>(0x1p969) ? ValueLine::Kind::Small
-                                                                                     : ValueLine::Kind::Other;
+// A stored value's kind, where only the value and the I/O result code can
+// tell it: no failure, the sign bit clear and the rest below 2^969's.
+inline ValueLine::Kind KindOfStored(double value) {
+  bool small = std::bit_cast<std::uint64_t>(value) < std::bit_cast<std::uint64_t>(0x1p969);
+  return small && IoResult() == 0 ? ValueLine::Kind::Small : ValueLine::Kind::Other;
 }
 
-// The usual line: a number at the stream's place with its LF right after
-// it, whose value the value stage stores without a check (StoreValueOf).
-// Takes both, as ReadReal, its store and DiscardLine would, without a
-// change to the I/O result code; false leaves the stream as those would
-// find it. A line that runs past the bytes handed out, with more in hand,
-// gets the next pieces handed out: every byte up to there belongs to the
-// number, so ReadReal or DiscardLine would ask for them too, and where they
-// are in hand nothing can fail. The parse stands meanwhile: it ends before
-// the 0 kept after the bytes in hand, and those stay where they are.
-// A number without a minus sign is Small: it is +0 or more, and the value
-// stage stores none of 10^128 or more. One with it is Other.
-[[gnu::always_inline]] inline bool TakeUsualLine(TextStream& s, ValueLine& line) {
-  if (s.state != TextStream::State::Input) [[unlikely]]
-    return false;
-  const unsigned char* p = s.data + s.pos;
-  // The 0 kept after the bytes in hand is no LF: an LF found is one of them.
-  NumberParts parts = ParseNumber(p);
-  if (*parts.stop != '\n') return false;
-  if (parts.usual) [[likely]] {
-    // Ok, not negative, at most 13 bytes long, and stored with no check: a
-    // path of its own, where none of that is asked again.
-    StoreValueOf(parts, line.value);
-    line.kind = ValueLine::Kind::Small;
-  } else {
-    if (!parts.ok || parts.stop - p > kMaxTokenLength || !StoreValueOf(parts, line.value)) return false;
-    line.kind = parts.negative ? ValueLine::Kind::Other : ValueLine::Kind::Small;
-  }
-  while (parts.stop >= s.data + s.handedOut) [[unlikely]] {
-    if (!Advance(s)) return false;
-  }
-  s.pos = static_cast<std::int32_t>(parts.stop + 1 - s.data);
-  return true;
+// The line after its number's value: the value stored with the check (an
+// overflow raised at the place StorePlace names), then the rest of the
+// line discarded.
+template <class StorePlace>
+ValueLine StoreAndDiscard(TextStream& s, Extended value) {
+  double stored = StoreDouble<StorePlace>(value);
+  DiscardLine(s);
+  return {stored, KindOfStored(stored)};
 }
 
-// Every other line, out of the usual line's way: ReadReal, the checked
-// store, DiscardLine. Its answer comes back in registers.
+// Whatever the first step cannot finish in the bytes in hand: the stream
+// not yet open, blanks or a token that run past them, a token of 64 bytes
+// or more. ReadReal reads it.
 template <class StorePlace>
 [[gnu::noinline]] ValueLine ReadValueLineInGeneral(TextStream& s) {
   bool found;
-  double stored = StoreDouble<StorePlace>(ReadReal(s, found));
+  Extended value = ReadReal(s, found);
+  if (!found) {
+    DiscardLine(s);
+    return {0.0, ValueLine::Kind::None};
+  }
+  return StoreAndDiscard<StorePlace>(s, value);
+}
+
+// A token that lies whole in the bytes in hand, whose value needs a check:
+// one that is not a number, or one whose scale reaches 10^64. Its parts
+// come one by one: a whole NumberParts handed here would be kept in memory
+// on the usual line too.
+template <class StorePlace>
+[[gnu::noinline]] ValueLine TakeTokenInGeneral(TextStream& s, const unsigned char* stop, bool number, bool negative,
+                                              std::uint64_t leading, const unsigned char* rest,
+                                              const unsigned char* restEnd, std::int32_t exponent) {
+  auto at = static_cast<std::int32_t>(stop - s.data);
+  // A read of the token reads the byte after it, and a fault comes before
+  // any byte of the rest of the line.
+  if (!HandOutThrough(s, at)) [[unlikely]]
+    return ReadValueLineInGeneral<StorePlace>(s);
+  s.pos = at;
+  NumberParts parts{stop, number, negative, leading, rest, restEnd, exponent, false};
+  return StoreAndDiscard<StorePlace>(s, TakeConverted(PartsToReal(parts, true)));
+}
+
+// A line with more after its number than its LF or CR LF: the byte after
+// the number read, the rest of the line discarded.
+template <class StorePlace>
+[[gnu::noinline]] ValueLine DiscardRest(TextStream& s, const unsigned char* stop, ValueLine line) {
+  auto at = static_cast<std::int32_t>(stop - s.data);
+  if (!HandOutThrough(s, at)) [[unlikely]]
+    return ReadValueLineInGeneral<StorePlace>(s);
+  s.pos = at;
   DiscardLine(s);
-  if (!found) return {stored, ValueLine::Kind::None};
-  return {stored, IoResult() == 0 ? KindOf(stored) : ValueLine::Kind::Other};
+  if (IoResult() != 0) line.kind = ValueLine::Kind::Other;
+  return line;
 }
 
 }  // namespace detail
 
-// ReadReal, its value stored into a double (an overflow raised at the place
-// StorePlace names), then DiscardLine; the usual line in one step.
+// One value line. The first step takes the line where it lies, in the
+// bytes in hand: the blanks, one grammar pass over the token, the value by
+// one of three endings (a number of the usual form in one step, one within
+// 10^+-64 in the fused store, any other by the checked path), then the
+// line's end: an LF or CR LF right after the token, else the line's
+// discard. The general read takes whatever that cannot finish.
 template <class StorePlace>
 [[gnu::always_inline]] inline ValueLine ReadValueLine(TextStream& s) {
-  ValueLine line;
-  if (detail::TakeUsualLine(s, line)) [[likely]]
-    return line;
-  return detail::ReadValueLineInGeneral<StorePlace>(s);
+  if (s.state != TextStream::State::Input) [[unlikely]]
+    return detail::ReadValueLineInGeneral<StorePlace>(s);
+  // Kept here: the stores to the counters would have it loaded again.
+  const unsigned char* data = s.data;
+  const unsigned char* p = data + s.pos;
+  while (*p <= ' ') [[unlikely]] {
+    // The 0 after the bytes in hand lies at or past their handed-out end.
+    if (p >= data + s.handedOut || *p == kEndOfInputByte) return detail::ReadValueLineInGeneral<StorePlace>(s);
+    ++p;
+  }
+  // The 0 after the bytes in hand bounds the pass.
+  detail::NumberParts parts = detail::ParseNumber(p);
+  const unsigned char* stop = parts.stop;
+  // The LF that ends the line, right after the token or after a CR there.
+  // Found, it is one of the input's bytes (the 0 after them is none), and
+  // so is the byte that ended the token.
+  const unsigned char* lf = stop + (*stop == '\r');
+  bool ends = *lf == '\n';
+  if (!(ends & parts.usual)) [[unlikely]] {
+    // The usual number is a number, at most 14 bytes long and within
+    // 10^+-32; any other is asked. A byte that ends the token must be one
+    // of the input's: the 0 after the bytes in hand may stand before more
+    // of it. A token of 64 bytes or more is cut there, where the pass went
+    // on.
+    if ((stop >= data + s.inHand) | (stop - p >= kMaxTokenLength)) [[unlikely]]
+      return detail::ReadValueLineInGeneral<StorePlace>(s);
+    bool number = parts.ok & (*stop <= ' ');
+    if (!(number & detail::InRange(parts))) [[unlikely]]
+      return detail::TakeTokenInGeneral<StorePlace>(s, stop, number, parts.negative, parts.leading, parts.rest,
+                                                    parts.restEnd, parts.exponent);
+  }
+  // Below 10^128 when not negative: Small, and no I/O has happened.
+  ValueLine line{detail::StoreInRange(parts), parts.negative ? ValueLine::Kind::Other : ValueLine::Kind::Small};
+  if (!ends) [[unlikely]]
+    return detail::DiscardRest<StorePlace>(s, stop, line);
+  auto at = static_cast<std::int32_t>(lf - data);
+  if (!HandOutThrough(s, at)) [[unlikely]]
+    return detail::ReadValueLineInGeneral<StorePlace>(s);
+  s.pos = at + 1;
+  return line;
 }
 
 }  // namespace prumer

@@ -18,15 +18,19 @@ struct TextToRealResult {
 
 namespace detail {
 
-// The token that ends at tokenEnd, whose grammar pass gave parts: a number
-// only when the pass took every byte of it. Inline, so that in the usual
-// case the value stays in the processor's registers for the caller.
-[[gnu::always_inline]] inline TextToRealResult PartsToReal(const NumberParts& parts, const unsigned char* tokenEnd) {
-  if (!parts.ok || parts.stop != tokenEnd) [[unlikely]]
+// The token whose grammar pass gave parts: a number only when the pass
+// took every byte of it (whole).
+inline TextToRealResult PartsToReal(const NumberParts& parts, bool whole) {
+  if (!parts.ok || !whole) [[unlikely]]
     return {MantissaOf(parts), false, false};
   NumberValue v = ValueOf(parts);
   return {v.value, true, v.overflow};
 }
+
+// The token bytes[0, size), followed by a byte that no number contains and
+// the scans' read-ahead. Out of line: the one grammar pass that the reads
+// off the usual way share.
+TextToRealResult ConvertToken(const unsigned char* bytes, std::size_t size);
 
 }  // namespace detail
 

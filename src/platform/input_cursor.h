@@ -26,13 +26,26 @@ struct InputCursor {
 };
 static_assert(std::atomic<std::int32_t>::is_always_lock_free);
 
-// The next piece from the bytes in hand, where it lies; false when only a
-// fill can bring it.
-inline bool AdvanceCursor(InputCursor& c) {
-  std::int32_t next = c.handedOut.load(std::memory_order_relaxed) + kInputPiece;
-  if (next > c.advanceTo) return false;
+// Hands out pieces from the bytes in hand, where they lie, until the one
+// that holds data[last] is out: as many as reads up to that byte would
+// take, none when it is out already, in one store. False, with nothing
+// handed out, when that takes a fill. Choosing the count by arithmetic,
+// not by a test on each line, spares a branch that misses at every
+// piece's end.
+inline bool HandOutThrough(InputCursor& c, std::int32_t last) {
+  std::int32_t out = c.handedOut.load(std::memory_order_relaxed);
+  std::int32_t missing = last + 1 - out;
+  missing = missing > 0 ? missing : 0;
+  std::int32_t next = out + (missing + kInputPiece - 1) / kInputPiece * kInputPiece;
+  if (next > c.advanceTo) [[unlikely]]
+    return false;
   c.handedOut.store(next, std::memory_order_relaxed);
   return true;
+}
+
+// The next piece from the bytes in hand; false when only a fill can bring it.
+inline bool AdvanceCursor(InputCursor& c) {
+  return HandOutThrough(c, c.handedOut.load(std::memory_order_relaxed));
 }
 
 }  // namespace prumer

@@ -13,7 +13,7 @@ namespace prumer::testing {
 
 struct SumTieLine {
   std::string token;
-  bool usualForm;  // false: the line starts with a blank, which only the general way takes
+  bool usualForm;  // false: the line starts with a blank
 };
 
 // A run of length non-negative values. The first is random; each next one

@@ -1,9 +1,8 @@
-// Value lines against the exact reference: after an opening line, the usual
-// line is taken whole by ReadValueLine's first step and stored where it is
-// made; the others go through ReadReal and the checked store. Every stored
-// value and every running sum is compared bit for bit, so a slip in the
-// fast scan or the fused store shows at the line where it happens and not
-// only in the 15 digits of a mean.
+// Value lines against the exact reference, in the shapes people write
+// them: CR LF or LF, blanks or tabs in front, words after the number, now
+// and then a lone CR. Every stored value and every running sum is compared
+// bit for bit, so a slip in the fast scan or the fused store shows at the
+// line where it happens and not only in the 15 digits of a mean.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -36,7 +35,6 @@ using testing::Quoted;
 
 struct Line {
   std::string token;
-  bool usualForm;  // the first step takes it; the others are written after a blank
 };
 
 // Lines of up to 21 digits, the point anywhere, with no sign; the
@@ -52,39 +50,43 @@ Line RandomLine(testing::SplitMix& rng) {
   std::string t = digits;
   std::uint32_t point = rng.Below(static_cast<std::uint32_t>(n) + 2);
   if (point <= static_cast<std::uint32_t>(n)) t.insert(t.begin() + static_cast<std::ptrdiff_t>(point), '.');
-  int fractionDigits = point < static_cast<std::uint32_t>(n) ? n - static_cast<int>(point) : 0;
-  int exponent = 0;
   if (rng.OneIn(3)) {
     static constexpr int kExponents[] = {0, 1, 9, 30, 31, 32, 45, 62, 63, 64, 65, 99};
-    exponent = kExponents[rng.Below(12)];
+    int exponent = kExponents[rng.Below(12)];
     t += rng.OneIn(2) ? "e" : "E";
     bool negative = rng.OneIn(2);
     t += negative ? "-" : (rng.OneIn(2) ? "+" : "");
     // Now and then zeros in front: a long exponent, a line past 64 bytes.
     if (rng.OneIn(8)) t += std::string(1 + rng.Below(70), '0');
     t += std::to_string(exponent);
-    if (negative) exponent = -exponent;
   }
-  // A scale of 10^64 or more either way takes the general steps. (A token
-  // past 64 bytes, written in the usual form all the same, is cut there.)
-  int scale = exponent - fractionDigits;
-  return {t, scale > -64 && scale < 64};
+  return {t};
+}
+
+// What stands around a line's number: mostly nothing and LF, as a
+// program writes; else blanks or tabs in front, CR LF, words after it, a
+// lone CR in the words (no line end), or a second number.
+std::string Decorated(const std::string& token, testing::SplitMix& rng) {
+  static constexpr const char* kFront[] = {" ", "\t", "  \t", "\t\t  "};
+  static constexpr const char* kAfter[] = {" kg", "\tm", " ", " # a note", "\r2", " -1 7", "\r\r"};
+  std::string line;
+  bool plain = rng.OneIn(2);
+  if (!plain && rng.OneIn(3)) line += kFront[rng.Below(4)];
+  line += token;
+  if (!plain && rng.OneIn(3)) line += kAfter[rng.Below(7)];
+  if (!plain && rng.OneIn(2)) line += '\r';
+  return line + '\n';
 }
 
 // The lines, handed over in reads of random sizes or lent in place, read
-// as the collection reads them, its checked sum after each. The first step
-// is asked on its own first, to count the lines it takes.
+// as the collection reads them, its checked sum after each.
 class ValueLineDifferential : public ::testing::Test {
  protected:
   void ReadAndCompare(const std::vector<Line>& lines, testing::SplitMix& rng) {
     testing::FakePlatformScope fake;
     std::string input;
-    for (const Line& line : lines) {
-      if (!line.usualForm) input += ' ';
-      input += line.token;
-      input += '\n';
-    }
-    std::optional<testing::LentInput> lent;
+    for (const Line& line : lines) input += Decorated(line.token, rng);
+  std::optional<testing::LentInput> lent;
     if (rng.OneIn(2)) {
       lent.emplace(*fake, input, rng.OneIn(2), static_cast<std::int32_t>(64 + rng.Below(4000)),
                    static_cast<std::int32_t>(1 + rng.Below(900)));
@@ -98,41 +100,24 @@ class ValueLineDifferential : public ::testing::Test {
     double sum = 0.0;
     std::uint64_t wantSum = 0;
     for (const Line& line : lines) {
-      ValueLine read{};
-      bool taken = detail::TakeUsualLine(StdIn, read);
-      if (taken) {
-        ++taken_;
-      } else {
-        read = ReadValueLine<struct TestStore>(StdIn);
-        ASSERT_NE(read.kind, ValueLine::Kind::None) << Quoted(line.token);
-      }
+      ValueLine read = ReadValueLine<struct TestStore>(StdIn);
+      ASSERT_NE(read.kind, ValueLine::Kind::None) << Quoted(line.token);
       double x = read.value;
       ASSERT_EQ(TakeIoResult(), 0) << Quoted(line.token);
       // Whichever way it was read, the kind is the value's.
       bool small = !std::signbit(x) && x < 0x1p969;
       ASSERT_EQ(read.kind, small ? ValueLine::Kind::Small : ValueLine::Kind::Other) << Quoted(line.token);
       double newSum = AddDoubles(sum, x).value;
-      if (line.usualForm) ++usual_;
       reference::StoredDouble want =
           reference::StoreDouble(reference::ValueOfToken(line.token.substr(0, static_cast<std::size_t>(kMaxTokenLength))).value);
       ASSERT_EQ(HexBits(BitsOf(x)), HexBits(want.bits))
-          << Quoted(line.token) << (taken ? " taken as the usual line" : " read by ReadReal");
+          << Quoted(line.token);
       wantSum = testing::WantSum(wantSum, want.bits).bits;
       ASSERT_EQ(HexBits(BitsOf(newSum)), HexBits(wantSum))
           << "the sum " << HexBits(BitsOf(sum)) << " + " << Quoted(line.token);
       sum = newSum;
     }
   }
-
-  // Most lines of the usual forms after the first must have gone the usual
-  // way, or this test would not test it: only a line cut by a piece's end
-  // may leave it to ReadReal.
-  void ExpectTheUsualPathTaken() const {
-    EXPECT_GT(taken_ * 4, usual_ * 3) << taken_ << " of " << usual_ << " usual lines taken as such";
-  }
-
-  std::uint64_t taken_ = 0;
-  std::uint64_t usual_ = 0;
 
  private:
   testing::RunFloatingPoint fp_;
@@ -144,11 +129,10 @@ TEST_F(ValueLineDifferential, UsualLinesAfterAnOpeningLine) {
   std::uint32_t cases = testing::DifferentialCases();
   constexpr std::uint32_t kBatch = 400;
   for (std::uint32_t done = 0; done < cases && !HasFailure(); done += kBatch) {
-    std::vector<Line> lines{{"1", true}};  // opening line: the stream is not open yet
+    std::vector<Line> lines{{"1"}};  // opening line: the stream is not open yet
     for (std::uint32_t i = 0; i < kBatch; ++i) lines.push_back(RandomLine(rng));
     ReadAndCompare(lines, rng);
   }
-  ExpectTheUsualPathTaken();
 }
 
 // Lines of 16 to 20 digits scaled by 10^32 to 10^63 either way: the two
@@ -172,7 +156,7 @@ Line TwoStepLine(testing::SplitMix& rng) {
     std::uint64_t dropped = TextToReal(t).value.sig & 0x7FF;
     if (dropped >= 0x3FE && dropped <= 0x402) break;
   }
-  return {t, true};
+  return {t};
 }
 
 TEST_F(ValueLineDifferential, LinesScaledInTwoSteps) {
@@ -181,11 +165,10 @@ TEST_F(ValueLineDifferential, LinesScaledInTwoSteps) {
   std::uint32_t cases = testing::DifferentialCases() / 10;
   constexpr std::uint32_t kBatch = 400;
   for (std::uint32_t done = 0; done < cases && !HasFailure(); done += kBatch) {
-    std::vector<Line> lines{{"1", true}};
+    std::vector<Line> lines{{"1"}};
     for (std::uint32_t i = 0; i < kBatch; ++i) lines.push_back(TwoStepLine(rng));
     ReadAndCompare(lines, rng);
   }
-  ExpectTheUsualPathTaken();
 }
 
 TEST_F(ValueLineDifferential, SumsAtDoubleRoundingTies) {
@@ -195,10 +178,9 @@ TEST_F(ValueLineDifferential, SumsAtDoubleRoundingTies) {
   for (std::uint32_t i = 0; i < runs && !HasFailure(); ++i) {
     std::vector<Line> lines;
     for (const testing::SumTieLine& l : testing::SumTieRun(rng, 2 + static_cast<int>(rng.Below(30))))
-      lines.push_back({l.token, l.usualForm});
+      lines.push_back({l.token});
     ReadAndCompare(lines, rng);
   }
-  ExpectTheUsualPathTaken();
 }
 
 // Pairs whose sum the double rounding decides, each checked against the

@@ -217,45 +217,61 @@ INSTANTIATE_TEST_SUITE_P(
         ValueLineCutCase{"FailedReadAfterTheCut", {{"12"}, {"", 5, false}, {"7\n8\n"}}, 12.0, 5, 3, "8\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The first step of ReadValueLine takes a line whose number has an LF right
-// after it and needs at most two table steps, whatever its form, and
-// stores it as the reference does; every other line is left for ReadReal
-// as it stood.
-TEST(ReadValueLine, FirstStepTakesEveryUsualFormAndLeavesTheRest) {
+// Every shape of a value line, after an opening line: the number stored as
+// the reference stores it, and the line consumed through its LF, whatever
+// follows the number. A lone CR ends no line, and a byte 26 ends the input.
+TEST(ReadValueLine, TakesTheFirstNumberAndTheWholeLineOfEveryShape) {
   const struct {
-    const char* token;
-    const char* after;
-    bool taken;
+    const char* line;
+    const char* token;  // the number the line holds
+    const char* rest;   // what the stream holds after it
   } cases[] = {
-      {"5", "\n", true},
-      {"-5", "\n", true},
-      {"+.5e+1", "\n", true},
-      {".18010896784161562991E-1", "\n", true},  // the point first, then more than sixteen bytes
-      {"1234567890123456.7890123", "\n", true},
-      {"1234567890123456789012345678", "\n", true},  // past the word after the first scan
-      {"9e63", "\n", true},
-      {"9e64", "\n", false},
-      {"1e-64", "\n", false},
-      {"5", "\r\n", false},
-      {"5", " x\n", false},
-      {"5x", "\n", false},
-      {"1e", "\n", false},
+      {"5\n7\n", "5", "7\n"},
+      {"-5\n7\n", "-5", "7\n"},
+      {"+.5e+1\n7\n", "+.5e+1", "7\n"},
+      {".18010896784161562991E-1\n7\n", ".18010896784161562991E-1", "7\n"},
+      {"1234567890123456789012345678\n7\n", "1234567890123456789012345678", "7\n"},
+      {"9e63\n7\n", "9e63", "7\n"},
+      {"9e64\n7\n", "9e64", "7\n"},
+      {"1e-64\r\n7\n", "1e-64", "7\n"},
+      {"5\r\n7\n", "5", "7\n"},
+      {"-2.5e3\r\n7\r\n", "-2.5e3", "7\r\n"},
+      {"  \t5\n7\n", "5", "7\n"},
+      {"\n\r\n \n5\n7\n", "5", "7\n"},
+      {"12.5 kg\n7\n", "12.5", "7\n"},
+      {"12.5\tkg\r\n7\n", "12.5", "7\n"},
+      {"3 -1 7\n7\n", "3", "7\n"},
+      {"5 \n7\n", "5", "7\n"},
+      {"1\r2\n7\n", "1", "7\n"},
+      {"5\r\r\n7\n", "5", "7\n"},
+      {"5\r", "5", ""},
+      {"5\x1a\n7\n", "5", ""},
+      {"1e99999\r\n7\n", "1e99999", "7\n"},
   };
   for (const auto& c : cases) {
     FakePlatformScope fake;
-    fake->AddInput(std::string("0\n") + c.token + c.after);
+    fake->AddInput(std::string("0\n") + c.line);
     ReadValueLine<struct TestStore>(StdIn);  // opens the stream
-    std::int32_t before = StdIn.pos;
-    ValueLine line{};
-    EXPECT_EQ(detail::TakeUsualLine(StdIn, line), c.taken) << c.token;
-    if (c.taken) {
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(line.value),
-                reference::StoreDouble(reference::ValueOfToken(c.token).value).bits)
-          << c.token;
-      EXPECT_EQ(Rest(), "");
-    } else {
-      EXPECT_EQ(StdIn.pos, before) << c.token;
-    }
+    ValueLine line = ReadValueLine<struct TestStore>(StdIn);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(line.value),
+              reference::StoreDouble(reference::ValueOfToken(c.token).value).bits)
+        << c.line;
+    EXPECT_EQ(TakeIoResult(), 0) << c.line;
+    EXPECT_EQ(Rest(), c.rest) << c.line;
+  }
+}
+
+// A line whose first token is no number: 106, and the line is consumed
+// all the same, so that the run ends with it read.
+TEST(ReadValueLine, ALineThatIsNoNumberSets106AndIsConsumed) {
+  for (const char* text : {"5x\r\n7\n", "1e\n7\n", "1e\r\n7\n", "- 5\n7\n", "1,5 kg\n7\n", "\xA0" "5\n7\n"}) {
+    FakePlatformScope fake;
+    fake->AddInput(std::string("0\n") + text);
+    ReadValueLine<struct TestStore>(StdIn);
+    ValueLine line = ReadValueLine<struct TestStore>(StdIn);
+    EXPECT_EQ(line.kind, ValueLine::Kind::Other) << text;
+    EXPECT_EQ(TakeIoResult(), kInvalidNumericInput) << text;
+    EXPECT_EQ(Rest(), "7\n") << text;
   }
 }
 
