@@ -3,7 +3,7 @@
 # that reads of 128 bytes impose, the tools people use instead, and the
 # strongest peer, std::from_chars over 64 KiB read() blocks (double only).
 #   bench/run_program.sh [--lines N] [--runs R] [--x87 DIR] [--soft DIR]
-#                        [--sets SET,SET...]
+#                        [--compare DIR] [--sets SET,SET...]
 # The sets: typical, long (20 digits, the point anywhere), long-no-point,
 # and the lines as people also write them: typical-crlf and long-crlf (CR
 # LF line ends), typical-blanks (1 to 4 blanks or tabs in front),
@@ -19,13 +19,16 @@
 # (user+sys) of prumer (both backends) and the from_chars peer in R rounds
 # that alternate their order, with the medians of each round's ratios; on
 # a CR LF set the x87 build on the LF file of the same numbers joins the
-# rounds. Last, a table of every set.
+# rounds. --compare DIR adds DIR/prumer (an x87 build of another commit)
+# to the rounds, so that a before and after is one paired run. Last, a
+# table of every set.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 lines=10000000
 runs=5
 x87="$root/build-bench"
 soft="$root/build-bench-soft"
+compare=""
 all_sets=(typical long long-no-point typical-crlf long-crlf typical-blanks typical-words)
 sets=("${all_sets[@]}")
 while [ $# -gt 0 ]; do
@@ -34,6 +37,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --x87) x87=$2; shift 2 ;;
     --soft) soft=$2; shift 2 ;;
+    --compare) compare=$2; shift 2 ;;
     --sets) IFS=, read -r -a sets <<< "$2"; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
@@ -45,6 +49,10 @@ for set in "${sets[@]}"; do
     *) echo "no set '$set' (${all_sets[*]})" >&2; exit 2 ;;
   esac
 done
+if [ -n "$compare" ] && [ ! -x "$compare/prumer" ]; then
+  echo "--compare: no program $compare/prumer" >&2
+  exit 2
+fi
 
 build() {  # DIR BACKEND
   cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRUMER_EXTENDED="$2" -DPRUMER_BENCH=ON >/dev/null
@@ -177,6 +185,7 @@ peak_kb() {  # INPUT COMMAND...
 
 printf 'lines %s, runs %s, callgrind and strace on %s lines\n' "$lines" "$runs" "$cg_lines"
 printf 'sets: %s\n' "${sets[*]}"
+[ -z "$compare" ] || printf 'compare: %s/prumer\n' "$compare"
 printf 'one system call on this host: %s us (median of 5 x 10^6 getppid)\n' "$("$x87/bench/syscall_cost")"
 # Counting system calls needs a tracer that may trace: a host without
 # ptrace (a container's seccomp profile, a Yama setting) has none.
@@ -282,6 +291,10 @@ for set in "${sets[@]}"; do
   fi
 
   entries=(prumer-x87="$work/$set.prumer" prumer-soft="$work/$set.prumer" from_chars="$work/$set.values")
+  if [ -n "$compare" ]; then
+    cmd[compare]="$compare/prumer"
+    entries+=(compare="$work/$set.prumer")
+  fi
   # CR LF against LF: the same numbers, the same build, in the same rounds.
   if [ "$(shape_of "$set")" = crlf ]; then
     generate "${set%-crlf}" "$lines" prumer > "$work/lf.prumer"
@@ -292,7 +305,14 @@ for set in "${sets[@]}"; do
   summary[$set]="$(round_ratio from_chars prumer-x87) $(round_ratio prumer-soft prumer-x87)"
   printf 'CPU time ratios, median of rounds: from_chars / prumer-x87 %s, from_chars / prumer-soft %s,' \
     "$(round_ratio from_chars prumer-x87)" "$(round_ratio from_chars prumer-soft)"
-  printf ' prumer-soft / prumer-x87 %s\n' "$(round_ratio prumer-soft prumer-x87)"
+  printf ' prumer-soft / prumer-x87 %s' "$(round_ratio prumer-soft prumer-x87)"
+  if [ -n "$compare" ]; then
+    printf ', compare / prumer-x87 %s' "$(round_ratio compare prumer-x87)"
+    summary[$set]+=" $(round_ratio compare prumer-x87)"
+  else
+    summary[$set]+=" -"
+  fi
+  echo
   if [ -n "${cmd[prumer-x87-lf]:-}" ]; then
     printf 'CR LF / LF, prumer-x87, median of rounds: %s\n' "$(round_ratio prumer-x87 prumer-x87-lf)"
     summary[$set]+=" $(round_ratio prumer-x87 prumer-x87-lf)"
@@ -328,8 +348,8 @@ done
 
 echo
 echo "== each set: CPU time ratios (median of $runs paired rounds)"
-printf '%-16s %14s %9s %9s\n' set from_chars/x87 soft/x87 "CRLF/LF"
+printf '%-16s %14s %9s %12s %9s\n' set from_chars/x87 soft/x87 compare/x87 "CRLF/LF"
 for set in "${sets[@]}"; do
   read -r -a row <<< "${summary[$set]}"
-  printf '%-16s %14s %9s %9s\n' "$set" "${row[@]}"
+  printf '%-16s %14s %9s %12s %9s\n' "$set" "${row[@]}"
 done
