@@ -20,8 +20,9 @@
 # that alternate their order, with the medians of each round's ratios; on
 # a CR LF set the x87 build on the LF file of the same numbers joins the
 # rounds. --compare DIR adds DIR/prumer (an x87 build of another commit)
-# to the rounds, so that a before and after is one paired run. Last, a
-# table of every set.
+# to the rounds, so that a before and after is one paired run. Then x87's
+# (and compare's) instructions and mispredicted branches a line in
+# cachegrind's model (start-up subtracted). Last, a table of every set.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 lines=10000000
@@ -172,6 +173,20 @@ round_ratio() {  # A B
     awk 'NF == 2 && $2 > 0 {print $1 / $2}' | median | xargs printf '%.2f'
 }
 
+# Instructions and mispredicted branches (conditional and indirect) a line
+# in cachegrind's model of a predictor, which a shared host's noise does
+# not move; start-up excluded as for callgrind.
+branch_misses() {  # BIG SMALL COMMAND...
+  local big=$1 small=$2 input
+  shift 2
+  for input in "$big" "$small"; do
+    valgrind --tool=cachegrind --cache-sim=no --branch-sim=yes --cachegrind-out-file="$work/cachegrind.out" \
+      "$@" < "$input" > /dev/null 2>&1 || true
+    awk '/^events:/ {for (i = 2; i <= NF; i++) col[$i] = i}
+         /^summary:/ {print $col["Ir"], $col["Bcm"] + $col["Bim"]}' "$work/cachegrind.out"
+  done | paste -s -d ' ' | awk -v n="$cg_lines" '{printf "%.1f %.3f\n", ($1 - $3) / (n - 1), ($2 - $4) / (n - 1)}'
+}
+
 # prumer's count and mean, from its report line.
 prumer_result() {  # INPUT
   "$x87/prumer" < "$1" | tr -d '\r' | sed -n 's/^Prumer je: *\(.*\)Poc hodnot:\([0-9]*\)$/\1 \2/p'
@@ -183,7 +198,7 @@ peak_kb() {  # INPUT COMMAND...
   cat "$work/rss"
 }
 
-printf 'lines %s, runs %s, callgrind and strace on %s lines\n' "$lines" "$runs" "$cg_lines"
+printf 'lines %s, runs %s, callgrind, cachegrind and strace on %s lines\n' "$lines" "$runs" "$cg_lines"
 printf 'sets: %s\n' "${sets[*]}"
 [ -z "$compare" ] || printf 'compare: %s/prumer\n' "$compare"
 printf 'one system call on this host: %s us (median of 5 x 10^6 getppid)\n' "$("$x87/bench/syscall_cost")"
@@ -321,6 +336,16 @@ for set in "${sets[@]}"; do
     summary[$set]+=" -"
   fi
 
+  for name in prumer-x87 ${compare:+compare}; do
+    read -r -a argv <<< "${cmd[$name]}"
+    read -r per_line misses < <(branch_misses "$work/$set.cg" "$work/one.prumer" "${argv[@]}")
+    printf 'cachegrind, %s, a line: %s instructions, %s branches mispredicted (Bcm+Bim)\n' "$name" "$per_line" \
+      "$misses"
+    if [ "$name" = prumer-x87 ]; then
+      summary[$set]+=" $per_line $misses"
+    fi
+  done
+
   if [ "$set" = long ]; then
     # The same numbers without the point: a point anywhere should cost
     # nothing more.
@@ -347,9 +372,10 @@ for set in "${sets[@]}"; do
 done
 
 echo
-echo "== each set: CPU time ratios (median of $runs paired rounds)"
-printf '%-16s %14s %9s %12s %9s\n' set from_chars/x87 soft/x87 compare/x87 "CRLF/LF"
+echo "== each set: CPU time ratios (median of $runs paired rounds), prumer-x87 a line in cachegrind"
+printf '%-16s %14s %9s %12s %9s %11s %13s\n' set from_chars/x87 soft/x87 compare/x87 "CRLF/LF" instr/line \
+  "branch misses"
 for set in "${sets[@]}"; do
   read -r -a row <<< "${summary[$set]}"
-  printf '%-16s %14s %9s %12s %9s\n' "$set" "${row[@]}"
+  printf '%-16s %14s %9s %12s %9s %11s %13s\n' "$set" "${row[@]}"
 done
