@@ -34,17 +34,13 @@ inline bool InRange(const NumberParts& r) {
   return static_cast<std::uint32_t>(r.exponent + (kInRangeExponent - 1)) < 2 * kInRangeExponent - 1;
 }
 
-// The steps of such a number, with no guard; last is the last one, with
-// its result in extended or stored into a double. Both steps are taken
-// whatever the exponent: one by 10^0 is exact and changes nothing, and no
-// branch on the exponent's size is left to be missed.
+// The table steps of such a number, with no guard; last is the last one,
+// with its result in extended or stored into a double.
 template <class Last, class LastDiv>
 [[gnu::always_inline]] inline auto ScaleInRange(Extended v, std::int32_t exponent, Last mul, LastDiv div) {
-  if (exponent < 0) {
-    std::int32_t m = -exponent;
-    return div(DivInRange(v, PowersOfTenLow[m % 32]), PowersOfTenMid[m / 32]);
-  }
-  return mul(MulInRange(v, PowersOfTenLow[exponent % 32]), PowersOfTenMid[exponent / 32]);
+  if (exponent < 0)
+    return TableSteps(v, -exponent, [](Extended a, Extended b) { return DivInRange(a, b); }, div);
+  return TableSteps(v, exponent, [](Extended a, Extended b) { return MulInRange(a, b); }, mul);
 }
 
 struct NumberValue {

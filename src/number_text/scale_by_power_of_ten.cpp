@@ -10,11 +10,11 @@ Scaled ScaleByPowerOfTen(Extended v, int exponent) {
   // come from a product that left the range.
   if (exponent > 0) {
     auto mul = [](Extended a, Extended b) { return Mul(a, b); };
-    Extended r = detail::InTableSteps(v, exponent, mul, mul);
+    Extended r = detail::TableSteps(v, exponent, mul, mul);
     return {r, IsInf(r)};
   }
   auto div = [](Extended a, Extended b) { return Div(a, b); };
-  return {detail::InTableSteps(v, -exponent, div, div), false};
+  return {detail::TableSteps(v, -exponent, div, div), false};
 }
 
 }  // namespace prumer

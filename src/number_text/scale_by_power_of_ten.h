@@ -17,19 +17,18 @@ struct Scaled {
 namespace detail {
 
 // v times or divided by 10^m (0 <= m < 5120) in the table steps, in their
-// fixed order, each rounded on its own: step makes every step but the last,
-// last makes the last one, so that a caller may round its result straight
-// into a double. A step by 10^0 is left out where another one follows: it
-// is exact.
+// fixed order, each rounded on its own: step makes the first ones, last
+// the last one, so that a caller may round its result straight into a
+// double. The first two steps are taken whatever m: one by 10^0 is exact
+// and changes nothing, and below 10^512 no branch is left that the
+// exponent's size could make miss.
 template <class Step, class Last>
-[[gnu::always_inline]] inline auto InTableSteps(Extended v, int m, Step step, Last last) {
-  if (m < 32) return last(v, PowersOfTenLow[m]);
-  if (m % 32 != 0) v = step(v, PowersOfTenLow[m % 32]);
-  int mid = m / 32 % 16;
-  int high = m / 512;
-  if (high == 0) return last(v, PowersOfTenMid[mid]);
-  if (mid != 0) v = step(v, PowersOfTenMid[mid]);
-  return last(v, PowersOfTenHigh[high]);
+[[gnu::always_inline]] inline auto TableSteps(Extended v, int m, Step step, Last last) {
+  v = step(v, PowersOfTenLow[m % 32]);
+  if (m < 512) [[likely]]
+    return last(v, PowersOfTenMid[m / 32]);
+  v = step(v, PowersOfTenMid[m / 32 % 16]);
+  return last(v, PowersOfTenHigh[m / 512]);
 }
 
 }  // namespace detail
