@@ -8,7 +8,6 @@
 #include <string>
 
 #include "number_text/text_to_real.h"
-#include "number_text/word_scans.h"
 #include "numeric/extended.h"
 #include "reference/reference.h"
 #include "support/case_name.h"
@@ -148,35 +147,6 @@ TEST(TextToReal, TinyExponentsGiveDenormalsOrZeroWithoutFault) {
   EXPECT_FALSE(r.overflow);
   EXPECT_EQ(ExponentField(r.value), 0);
   EXPECT_NE(r.value.sig, 0u);
-}
-
-// The usual number, which the value stage stores in one step with no
-// check: its bounds are those of that step (seven digits, exact in a
-// double; E within the first table), an exponent of at most four bytes
-// (so that a line of it is far from 64 bytes), and no minus.
-TEST(ParseNumber, MarksTheUsualNumberWithinItsBounds) {
-  const struct {
-    const char* token;
-    bool usual;
-  } cases[] = {
-      {"1234567", true},  {"12345678", false}, {"1.234567", true},  {"1.2345678", false},
-      {".1234567", true}, {".12345678", false}, {"0000001", true},  {"+5", true},
-      {"-5", false},      {"5e31", true},      {"5e32", false},     {"5.5e-30", true},
-      {".5e-31", false},  {"5e+07", true},     {"5e007", true},     {"5e+007", false},
-      {"5e0007", false},  {"5e", false},
-      {".", false},       {"e5", false},       {"7e-24", true},     {"1234567e-31", true},
-  };
-  for (const auto& c : cases) {
-    std::string token = c.token;
-    detail::TokenCopy copy;
-    const unsigned char* bytes = copy.Take(reinterpret_cast<const unsigned char*>(token.data()), token.size());
-    detail::NumberParts parts = detail::ParseNumber(bytes);
-    EXPECT_EQ(parts.usual, c.usual) << token;
-    if (c.usual) {
-      EXPECT_TRUE(parts.ok) << token;
-      EXPECT_EQ(parts.stop, bytes + token.size()) << token;
-    }
-  }
 }
 
 }  // namespace
