@@ -29,6 +29,7 @@ enum class Ending {
   EndOfInput,
   Invalid,
   ReadOverflow,
+  ReadOverflowCrAtPieceEnd,
   SumOverflow,
   OutputCannotGrow
 };
@@ -75,7 +76,7 @@ std::string Tail() {
 LeftCase Make(Ending ending, const Handing& handing, const Size& size) {
   static const char* const kEndingNames[] = {"Normal",      "NormalAtPieceEnd", "NormalOnePastPieceEnd",
                                              "EndOfInput",  "Invalid",          "ReadOverflow",
-                                             "SumOverflow", "OutputCannotGrow"};
+                                             "ReadOverflowCrAtPieceEnd", "SumOverflow", "OutputCannotGrow"};
   LeftCase c;
   c.name = std::string(kEndingNames[static_cast<int>(ending)]) + handing.name + size.name;
   c.in = handing.in;
@@ -114,13 +115,23 @@ LeftCase Make(Ending ending, const Handing& handing, const Size& size) {
       body += "1e5000\n";
       c.errClass = "EOverflow";
       break;
+    case Ending::ReadOverflowCrAtPieceEnd: {
+      // The CR after the number is read, and the fault comes before any
+      // more of the line: its LF, the next piece's first byte, stays.
+      std::string line = "1e5000\r";
+      while ((body.size() + line.size()) % kPiece != 0) line.insert(0, " ");
+      body += line;
+      c.errClass = "EOverflow";
+      break;
+    }
     case Ending::SumOverflow:
       body += "1.7e308\n1.7e308\n";
       c.errClass = "EOverflow";
       break;
   }
   c.stop = handing.offset + body.size();
-  c.input = before + body + (ending == Ending::EndOfInput ? "" : Tail());
+  c.input = before + body + (ending == Ending::ReadOverflowCrAtPieceEnd ? "\n" : "") +
+            (ending == Ending::EndOfInput ? "" : Tail());
   return c;
 }
 
@@ -134,7 +145,8 @@ std::vector<LeftCase> Cases() {
   for (const Size& size : sizes) {
     for (const Handing& handing : handings) {
       for (Ending ending : {Ending::Normal, Ending::NormalAtPieceEnd, Ending::NormalOnePastPieceEnd,
-                            Ending::EndOfInput, Ending::Invalid, Ending::ReadOverflow, Ending::SumOverflow,
+                            Ending::EndOfInput, Ending::Invalid, Ending::ReadOverflow,
+                            Ending::ReadOverflowCrAtPieceEnd, Ending::SumOverflow,
                             Ending::OutputCannotGrow}) {
         cases.push_back(Make(ending, handing, size));
       }
