@@ -123,11 +123,12 @@ template <class StorePlace>
   bool ends = *lf == '\n';
   if (!(ends & parts.usual)) [[unlikely]] {
     // The usual number is a number, at most 14 bytes long and within
-    // 10^+-32; any other is asked. A byte that ends the token must be one
-    // of the input's: the 0 after the bytes in hand may stand before more
-    // of it. A token of 64 bytes or more is cut there, where the pass went
-    // on.
-    if ((stop >= data + s.inHand) | (stop - p >= kMaxTokenLength)) [[unlikely]]
+    // 10^+-32; any other is asked. A token of 64 bytes or more is cut
+    // there, where the pass went on. (One that runs to the 0 after the
+    // bytes in hand, which may stand before more of it, never gets that
+    // 0 handed out: each way hands out through the byte after the token
+    // before it takes the token, and only bytes in hand can be.)
+    if (stop - p >= kMaxTokenLength) [[unlikely]]
       return detail::ReadValueLineInGeneral<StorePlace>(s);
     bool number = parts.ok & (*stop <= ' ');
     if (!(number & detail::InRange(parts))) [[unlikely]]
