@@ -68,12 +68,14 @@ Line RandomLine(testing::SplitMix& rng) {
 // lone CR in the words (no line end), or a second number.
 std::string Decorated(const std::string& token, testing::SplitMix& rng) {
   static constexpr const char* kFront[] = {" ", "\t", "  \t", "\t\t  "};
-  static constexpr const char* kAfter[] = {" kg", "\tm", " ", " # a note", "\r2", " -1 7", "\r\r"};
+  static constexpr const char* kAfter[] = {" kg", "\tm", " ", " # a note", "\r2", "\r 2", " -1 7", "\r\r"};
   std::string line;
   bool plain = rng.OneIn(2);
   if (!plain && rng.OneIn(3)) line += kFront[rng.Below(4)];
   line += token;
-  if (!plain && rng.OneIn(3)) line += kAfter[rng.Below(7)];
+  // A token is 64 bytes at most: what is glued after that is not its.
+  if (token.size() >= kMaxTokenLength && rng.OneIn(2)) line += "x";
+  if (!plain && rng.OneIn(3)) line += kAfter[rng.Below(8)];
   if (!plain && rng.OneIn(2)) line += '\r';
   return line + '\n';
 }
@@ -104,6 +106,10 @@ class ValueLineDifferential : public ::testing::Test {
       ASSERT_NE(read.kind, ValueLine::Kind::None) << Quoted(line.token);
       double x = read.value;
       ASSERT_EQ(TakeIoResult(), 0) << Quoted(line.token);
+      // The line's bytes, through its LF, were read: the pieces that hold
+      // them are handed out, and no more.
+      ASSERT_LE(StdIn.pos, StdIn.handedOut) << Quoted(line.token);
+      ASSERT_LT(StdIn.handedOut - StdIn.pos, kInputPiece) << Quoted(line.token);
       // Whichever way it was read, the kind is the value's.
       bool small = !std::signbit(x) && x < 0x1p969;
       ASSERT_EQ(read.kind, small ? ValueLine::Kind::Small : ValueLine::Kind::Other) << Quoted(line.token);

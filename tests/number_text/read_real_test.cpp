@@ -198,7 +198,8 @@ TEST_P(ValueLineCutTest, ReadsAsReadRealWould) {
   ReadChar(StdIn);  // opens the stream with the first piece
   PutBack(StdIn);
   ValueLine line = ReadValueLine<struct TestStore>(StdIn);
-  EXPECT_NE(line.kind, ValueLine::Kind::None);
+  // A failed read makes the line one that the dialogue checks at once.
+  EXPECT_EQ(line.kind, GetParam().code == 0 ? ValueLine::Kind::Small : ValueLine::Kind::Other);
   EXPECT_EQ(line.value, GetParam().value);
   EXPECT_EQ(TakeIoResult(), GetParam().code);
   EXPECT_EQ(fake->reads, GetParam().systemReads);
@@ -214,7 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValueLineCutCase{"BlankAfterTheCut", {{"12"}, {"3 x\n7\n"}}, 123.0, 0, 2, "7\n"},
         ValueLineCutCase{"EndOfInputAfterTheCut", {{"12"}}, 12.0, 0, 2, ""},
         // The rest of the line is still discarded: its read comes after the failed one.
-        ValueLineCutCase{"FailedReadAfterTheCut", {{"12"}, {"", 5, false}, {"7\n8\n"}}, 12.0, 5, 3, "8\n"}),
+        ValueLineCutCase{"FailedReadAfterTheCut", {{"12"}, {"", 5, false}, {"7\n8\n"}}, 12.0, 5, 3, "8\n"},
+        // The number whole in the first piece, the failure in its words:
+        // the discard ends there, as at the end of input.
+        ValueLineCutCase{"FailedReadInTheWordsAfter", {{"12 k"}, {"", 5, false}, {"g\n7\n"}}, 12.0, 5, 2, "g\n7\n"},
+        ValueLineCutCase{"WordsAfterTheCut", {{"12 k"}, {"g\r\n7\n"}}, 12.0, 0, 2, "7\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every shape of a value line, after an opening line: the number stored as
