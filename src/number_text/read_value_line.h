@@ -54,12 +54,9 @@ ValueLine StoreAndDiscard(TextStream& s, Extended value) {
 template <class StorePlace>
 [[gnu::noinline]] ValueLine ReadValueLineInGeneral(TextStream& s) {
   bool found;
-  Extended value = ReadReal(s, found);
-  if (!found) {
-    DiscardLine(s);
-    return {0.0, ValueLine::Kind::None};
-  }
-  return StoreAndDiscard<StorePlace>(s, value);
+  ValueLine line = StoreAndDiscard<StorePlace>(s, ReadReal(s, found));
+  if (!found) line.kind = ValueLine::Kind::None;
+  return line;
 }
 
 // A token that lies whole in the bytes in hand, whose value needs a check:
@@ -80,17 +77,11 @@ template <class StorePlace>
   return StoreAndDiscard<StorePlace>(s, TakeConverted(PartsToReal(parts, true)));
 }
 
-// A line with more after its number than its LF or CR LF: the byte after
-// the number read, the rest of the line discarded.
-template <class StorePlace>
-[[gnu::noinline]] ValueLine DiscardRest(TextStream& s, const unsigned char* stop, ValueLine line) {
-  auto at = static_cast<std::int32_t>(stop - s.data);
-  if (!HandOutThrough(s, at)) [[unlikely]]
-    return ReadValueLineInGeneral<StorePlace>(s);
-  s.pos = at;
+// A line with more after its number than its LF or CR LF: the rest of the
+// line discarded.
+[[gnu::noinline]] inline ValueLine DiscardRest(TextStream& s, double value) {
   DiscardLine(s);
-  if (IoResult() != 0) line.kind = ValueLine::Kind::Other;
-  return line;
+  return {value, KindOfStored(value)};
 }
 
 }  // namespace detail
@@ -135,15 +126,15 @@ template <class StorePlace>
       return detail::TakeTokenInGeneral<StorePlace>(s, stop, number, parts.negative, parts.leading, parts.rest,
                                                     parts.restEnd, parts.exponent);
   }
-  // Below 10^128 when not negative: Small, and no I/O has happened.
-  ValueLine line{detail::StoreInRange(parts), parts.negative ? ValueLine::Kind::Other : ValueLine::Kind::Small};
-  if (!ends) [[unlikely]]
-    return detail::DiscardRest<StorePlace>(s, stop, line);
-  auto at = static_cast<std::int32_t>(lf - data);
-  if (!HandOutThrough(s, at)) [[unlikely]]
+  const unsigned char* last = ends ? lf : stop;
+  if (!HandOutThrough(s, static_cast<std::int32_t>(last - data))) [[unlikely]]
     return detail::ReadValueLineInGeneral<StorePlace>(s);
-  s.pos = at + 1;
-  return line;
+  s.pos = static_cast<std::int32_t>(last + ends - data);
+  double value = detail::StoreInRange(parts);
+  if (!ends) [[unlikely]]
+    return detail::DiscardRest(s, value);
+  // Below 10^128 when not negative: Small, and no I/O has happened.
+  return {value, parts.negative ? ValueLine::Kind::Other : ValueLine::Kind::Small};
 }
 
 }  // namespace prumer
