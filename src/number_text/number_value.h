@@ -34,34 +34,13 @@ inline bool InRange(const NumberParts& r) {
   return static_cast<std::uint32_t>(r.exponent + (kInRangeExponent - 1)) < 2 * kInRangeExponent - 1;
 }
 
-// The table steps of such a number, with no guard; last is the last one,
-// with its result in extended or stored into a double.
-template <class Last, class LastDiv>
-[[gnu::always_inline]] inline auto ScaleInRange(Extended v, std::int32_t exponent, Last mul, LastDiv div) {
-  if (exponent < 0)
-    return TableSteps(v, -exponent, [](Extended a, Extended b) { return DivInRange(a, b); }, div);
-  return TableSteps(v, exponent, [](Extended a, Extended b) { return MulInRange(a, b); }, mul);
-}
-
 struct NumberValue {
   Extended value;
   bool overflow;
 };
 
-// Every number beyond the range above.
-NumberValue ValueOfInGeneral(const NumberParts& r);
-
 // The value of a number: the mantissa scaled by its exponent, then signed.
-// The usual number goes from the digits to the caller in one chain of the
-// processor's own steps, kept in its registers.
-[[gnu::always_inline]] inline NumberValue ValueOf(const NumberParts& r) {
-  if (!InRange(r)) [[unlikely]]
-    return ValueOfInGeneral(r);
-  Extended v = ScaleInRange(
-      MantissaOf(r), r.exponent, [](Extended a, Extended b) { return MulInRange(a, b); },
-      [](Extended a, Extended b) { return DivInRange(a, b); });
-  return {NegateIf(v, r.negative), false};
-}
+NumberValue ValueOf(const NumberParts& r);
 
 // The value of a number within the range above stored into a double, as
 // the checked store of ValueOf's would store it, where that needs no
@@ -76,10 +55,13 @@ NumberValue ValueOfInGeneral(const NumberParts& r);
     return r.exponent <= 0 ? DivToDoubleInRange(v, PowersOfTenLow[-r.exponent])
                            : MulToDoubleInRange(v, PowersOfTenLow[r.exponent]);
   }
-  auto store = [&r](Extended v) {
-    return ScaleInRange(
-        v, r.exponent, [](Extended a, Extended b) { return MulToDoubleInRange(a, b); },
-        [](Extended a, Extended b) { return DivToDoubleInRange(a, b); });
+  // The table steps with no guard, the last one fused with the store.
+  auto store = [e = r.exponent](Extended v) {
+    if (e < 0)
+      return TableSteps(v, -e, [](Extended a, Extended b) { return DivInRange(a, b); },
+                        [](Extended a, Extended b) { return DivToDoubleInRange(a, b); });
+    return TableSteps(v, e, [](Extended a, Extended b) { return MulInRange(a, b); },
+                      [](Extended a, Extended b) { return MulToDoubleInRange(a, b); });
   };
   // Each way makes its own chain: a value that two ways would hand on
   // leaves the processor's registers.
