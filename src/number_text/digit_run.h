@@ -206,10 +206,6 @@ inline DigitRunWord ScanDigitTailWord(const unsigned char* p, bool pointAllowed)
   int count = length - static_cast<int>(point);
   return {(w.values & keep) | ((w.values >> 8) & ~keep), length, count, point ? first : -1};
 }
-inline DigitRun ScanDigitTail(const unsigned char* p, bool pointAllowed) {
-  DigitRunWord w = ScanDigitTailWord(p, pointAllowed);
-  return {ValueOfDigits(w.values, w.digits), w.length, w.digits, w.pointAt};
-}
 
 #if defined(PRUMER_DIGIT_RUN_SSE2) || defined(PRUMER_DIGIT_RUN_NEON)
 #define PRUMER_DIGIT_RUN_VECTOR 1
@@ -328,8 +324,6 @@ using digit_run::ScanDigitRunWords;
 using digit_run::DigitRunWord;
 using digit_run::DigitWord;
 using digit_run::LeadingDigits;
-using digit_run::LowBytes;
-using digit_run::ScanDigitTail;
 using digit_run::ScanDigitTailWord;
 using digit_run::ScanDigitWord;
 using digit_run::ValueOfDigits;

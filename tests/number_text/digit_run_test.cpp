@@ -177,7 +177,9 @@ TEST(DigitTailTest, MatchesByteByByteForEveryPointAndStop) {
               b[stop] = stopByte;
               for (int i = stop + 1; i < 16; ++i) b[i] = static_cast<unsigned char>(rng());
             }
-            ASSERT_TRUE(Same(ScanDigitTail(b, pointAllowed), ReadByteByByte(b, 8, pointAllowed), b))
+            DigitRunWord w = ScanDigitTailWord(b, pointAllowed);
+            DigitRun tail{ValueOfDigits(w.values, w.digits), w.length, w.digits, w.pointAt};
+            ASSERT_TRUE(Same(tail, ReadByteByByte(b, 8, pointAllowed), b))
                 << (pointAllowed ? "point allowed" : "no point allowed");
           }
         }
