@@ -56,8 +56,9 @@ Line RandomLine(testing::SplitMix& rng) {
     t += rng.OneIn(2) ? "e" : "E";
     bool negative = rng.OneIn(2);
     t += negative ? "-" : (rng.OneIn(2) ? "+" : "");
-    // Now and then zeros in front: a long exponent, a line past 64 bytes.
-    if (rng.OneIn(8)) t += std::string(1 + rng.Below(70), '0');
+    // Now and then zeros in front: a long exponent, a line past 64 bytes
+    // (half of these surely), whose token is cut there.
+    if (rng.OneIn(8)) t += std::string(rng.OneIn(2) ? 64 : 1 + rng.Below(70), '0');
     t += std::to_string(exponent);
   }
   return {t};
