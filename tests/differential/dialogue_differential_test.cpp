@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "differential/agreement_assertion.h"
 #include "differential/dialogue_agreement.h"
+#include "differential/mean_edges.h"
 #include "differential/sum_ties.h"
 #include "differential/token_generator.h"
 #include "reference/reference.h"
@@ -113,6 +115,20 @@ TEST(DialogueDifferential, MeansAtDoubleRoundingTies) {
     std::string input;
     for (const std::string& line : testing::MeanTieLines(rng)) input += line + "\n";
     return input + "-1\n\n";
+  });
+}
+
+// Means at the edges of the printed form, each edge drawn as often as the
+// others however few means it has: powers of ten, whose y of 10^18 is the
+// one that takes 19 digits, and means just below them, whose 15 nines carry
+// into the exponent or just fail to.
+TEST(DialogueDifferential, MeansAtTheEdgesOfThePrintedForm) {
+  const std::vector<testing::MeanEdge>& edges = testing::MeanEdges();
+  // An edge that no mean reaches would pass unseen.
+  for (const testing::MeanEdge& edge : edges) ASSERT_FALSE(edge.means.empty()) << edge.what;
+  ExpectDialoguesAgree(7, testing::DifferentialCases() / 100, [&edges](testing::SplitMix& rng) {
+    const testing::MeanEdge& edge = edges[rng.Below(static_cast<std::uint32_t>(edges.size()))];
+    return testing::DialogueWithMean(edge.means[rng.Below(static_cast<std::uint32_t>(edge.means.size()))], rng);
   });
 }
 

@@ -3,8 +3,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "reference/reference.h"
 
@@ -13,10 +11,6 @@ namespace prumer::testing {
 namespace {
 
 std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
-
-std::uint64_t StoredBits(const std::string& token) {
-  return reference::StoreDouble(reference::ValueOfToken(token).value).bits;
-}
 
 // A positive double of binade e (2^e <= v < 2^(e+1)): its fraction random,
 // or with its last bits all ones (a carry), all zeros, or one of them.
@@ -29,50 +23,6 @@ double InBinade(SplitMix& rng, int e) {
     default: break;
   }
   return std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -52), e);
-}
-
-// v's significant digits and the decimal exponent of the first of them.
-struct Decimal {
-  std::string digits;
-  int exponent;
-};
-
-// The fewest digits, from 17 to 20, that the reference reads back as v.
-// Where none does (the conversion rounds more than once), 20 of them.
-Decimal DigitsOf(double v) {
-  Decimal d;
-  for (int precision = 16; precision <= 19; ++precision) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.*e", precision, v);
-    std::string t = text;
-    std::size_t e = t.find('e');
-    d.digits = t.substr(0, 1) + t.substr(2, e - 2);
-    d.exponent = std::atoi(t.c_str() + e + 1);
-    if (StoredBits(d.digits + "e" + std::to_string(d.exponent - precision)) == Bits(v)) break;
-  }
-  return d;
-}
-
-// The digits with the point after k of them (none where k is their
-// count), and the exponent that keeps the value; the exponent is left out
-// where it is 0, and written now and then with a sign and three digits.
-std::string Spell(const Decimal& d, SplitMix& rng, bool usualForm) {
-  auto n = static_cast<int>(d.digits.size());
-  int k = 1 + static_cast<int>(rng.Below(static_cast<std::uint32_t>(n)));
-  std::string t = d.digits.substr(0, static_cast<std::size_t>(k));
-  if (k < n) {
-    t += '.';
-    t += d.digits.substr(static_cast<std::size_t>(k));
-  }
-  int exponent = d.exponent - (k - 1);
-  bool longExponent = !usualForm && rng.OneIn(2);
-  if (!usualForm && !longExponent) t.insert(t.begin(), '+');
-  if (exponent != 0 || longExponent) {
-    char e[16];
-    std::snprintf(e, sizeof e, longExponent ? "%c%+04d" : "%c%d", rng.OneIn(2) ? 'e' : 'E', exponent);
-    t += e;
-  }
-  return t;
 }
 
 }  // namespace
@@ -100,7 +50,7 @@ std::vector<SumTieLine> SumTieRun(SplitMix& rng, int length) {
     }
     SumTieLine line;
     line.usualForm = !rng.OneIn(3);
-    line.token = Spell(DigitsOf(v), rng, line.usualForm);
+    line.token = ExactToken(v, rng, line.usualForm);
     std::uint64_t x = StoredBits(line.token);
     sum = reference::StoreDouble(
               reference::Add(reference::FromDoubleBits(sum), reference::FromDoubleBits(x)).value)
@@ -126,8 +76,7 @@ std::vector<std::string> MeanTieLines(SplitMix& rng) {
         reference::Div(reference::FromDoubleBits(Bits(s)), reference::FromUint64(count)).value;
     if ((mean.sig & 0x7FF) == target) break;
   }
-  Decimal d = DigitsOf(s);
-  std::vector<std::string> lines{Spell(d, rng, true)};
+  std::vector<std::string> lines{ExactToken(s, rng, true)};
   lines.resize(count, "0");
   return lines;
 }

@@ -1,9 +1,13 @@
 #include "differential/token_generator.h"
 
+#include <bit>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "reference/reference.h"
 
 namespace prumer::testing {
 
@@ -171,6 +175,50 @@ std::string HalfwayBetweenDoubles(SplitMix& rng) {
   return digits + "e" + std::to_string(decimalExponent);
 }
 
+// v's significant digits and the decimal exponent of the first of them.
+struct Decimal {
+  std::string digits;
+  int exponent;
+};
+
+// The fewest digits, from 17 to 20, that the reference reads back as v.
+// Where none does (the conversion rounds more than once), 20 of them.
+Decimal DigitsOf(double v) {
+  Decimal d;
+  for (int precision = 16; precision <= 19; ++precision) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*e", precision, v);
+    std::string t = text;
+    std::size_t e = t.find('e');
+    d.digits = t.substr(0, 1) + t.substr(2, e - 2);
+    d.exponent = std::atoi(t.c_str() + e + 1);
+    if (StoredBits(d.digits + "e" + std::to_string(d.exponent - precision)) == std::bit_cast<std::uint64_t>(v)) break;
+  }
+  return d;
+}
+
+// The digits with the point after k of them (none where k is their
+// count), and the exponent that keeps the value; the exponent is left out
+// where it is 0, and written now and then with a sign and three digits.
+std::string Spell(const Decimal& d, SplitMix& rng, bool usualForm) {
+  auto n = static_cast<int>(d.digits.size());
+  int k = 1 + static_cast<int>(rng.Below(static_cast<std::uint32_t>(n)));
+  std::string t = d.digits.substr(0, static_cast<std::size_t>(k));
+  if (k < n) {
+    t += '.';
+    t += d.digits.substr(static_cast<std::size_t>(k));
+  }
+  int exponent = d.exponent - (k - 1);
+  bool longExponent = !usualForm && rng.OneIn(2);
+  if (!usualForm && !longExponent) t.insert(t.begin(), '+');
+  if (exponent != 0 || longExponent) {
+    char e[16];
+    std::snprintf(e, sizeof e, longExponent ? "%c%+04d" : "%c%d", rng.OneIn(2) ? 'e' : 'E', exponent);
+    t += e;
+  }
+  return t;
+}
+
 // Mostly the grammar's own characters in the wrong places, with the odd
 // byte it never takes.
 std::string Refused(SplitMix& rng) {
@@ -203,6 +251,12 @@ std::uint32_t DifferentialCases() {
   }
   return PRUMER_DIFFERENTIAL_CASES;
 }
+
+std::uint64_t StoredBits(const std::string& token) {
+  return reference::StoreDouble(reference::ValueOfToken(token).value).bits;
+}
+
+std::string ExactToken(double v, SplitMix& rng, bool usualForm) { return Spell(DigitsOf(v), rng, usualForm); }
 
 std::string RandomToken(SplitMix& rng) {
   std::string t;

@@ -32,6 +32,16 @@ std::uint64_t RunSeed();
 // when set, otherwise what the build chose (fewer under an emulator).
 std::uint32_t DifferentialCases();
 
+// The double that the reference reads token as: its bits once stored.
+std::uint64_t StoredBits(const std::string& token);
+
+// A token of the non-negative double v: the fewest digits, from 17 to 20,
+// that the reference reads back as v (20 where none does: the conversion
+// rounds more than once), the point after any of them and the exponent
+// that keeps the value. Where the line need not be of the usual form, now
+// and then with a sign and an exponent of a sign and three digits.
+std::string ExactToken(double v, SplitMix& rng, bool usualForm);
+
 // One token of 1 to 64 bytes, none of them of code 0 to 32. Most are
 // numbers: any structure of sign, digits, point and exponent (with leading
 // zeros and exponents up to 99999 in any number of digits); mantissas of 18

@@ -39,6 +39,20 @@ std::uint64_t RoundToInteger(Ext80 x) {
 
 }  // namespace
 
+FormDigits ExponentDigits(Ext80 v) {
+  Ext80 x = v;
+  x.signExp = static_cast<std::uint16_t>(x.signExp & 0x7FFF);
+  FormDigits d;
+  while (!IsZero(x)) {
+    const std::int64_t j = FloorDiv(UnbiasedExponent(x) * 19728, 65536);
+    if (j == 0) break;
+    d.k += j;
+    x = ScaleByPowerOfTen(x, -j).value;
+  }
+  d.y = RoundToInteger(Mul(x, NearestPowerOfTen(17)).value);
+  return d;
+}
+
 std::string ExponentText(Ext80 v, int width) {
   // No NaN reaches this form; one would get its sign's infinity text rather
   // than send the scaling loop below into a value it cannot bring to 1..16.
@@ -49,17 +63,7 @@ std::string ExponentText(Ext80 v, int width) {
   const char signText = IsNegative(v) ? '-' : ' ';
   const int n = std::clamp(width - 8, 2, 18);
 
-  Ext80 x = v;
-  x.signExp = static_cast<std::uint16_t>(x.signExp & 0x7FFF);
-  std::int64_t k = 0;
-  while (!IsZero(x)) {
-    const std::int64_t j = FloorDiv(UnbiasedExponent(x) * 19728, 65536);
-    if (j == 0) break;
-    k += j;
-    x = ScaleByPowerOfTen(x, -j).value;
-  }
-
-  const std::uint64_t y = RoundToInteger(Mul(x, NearestPowerOfTen(17)).value);
+  const auto [y, k] = ExponentDigits(v);
   std::string digits = std::to_string(y);
   std::int64_t e = k;
   if (y >= 1'000'000'000'000'000'000u) {

@@ -64,6 +64,15 @@ StoredDouble StoreDouble(Ext80 v);
 // The exponent form of a value for a width (the program uses 23).
 std::string ExponentText(Ext80 v, int width);
 
+// The integer that the exponent form takes its digits from: the finite v's
+// magnitude scaled by 10^-k into 1..16, times 10^17, rounded to an integer.
+// Its 18 digits, or 19 from 10^18 on, are rounded to the form's width.
+struct FormDigits {
+  std::uint64_t y = 0;
+  std::int64_t k = 0;
+};
+FormDigits ExponentDigits(Ext80 v);
+
 // The whole dialogue over one complete standard input, written to a file:
 // what standard output receives, the exit code, and for a fatal report its
 // class and, for an overflow, where it happened.
