@@ -46,15 +46,17 @@ NumberValue ValueOf(const NumberParts& r);
 // the checked store of ValueOf's would store it, where that needs no
 // check: the last step's rounding and the store's in one pass (or in the
 // software backend one step with both roundings).
+//
+// The usual number's: one step. E = 0 divides by 10^0, which is exact:
+// every line without an exponent takes the same branch.
+[[gnu::always_inline]] inline double StoreUsual(const NumberParts& r) {
+  Extended v = FromUint32(static_cast<std::uint32_t>(r.leading));  // below 10^7
+  return r.exponent <= 0 ? DivToDoubleInRange(v, PowersOfTenLow[-r.exponent])
+                         : MulToDoubleInRange(v, PowersOfTenLow[r.exponent]);
+}
 [[gnu::always_inline]] inline double StoreInRange(const NumberParts& r) {
-  if (r.usual) [[likely]] {
-    // One step, stored in the same pass. E = 0 divides by 10^0, which is
-    // exact: every line without an exponent takes the same branch.
-    auto digits = static_cast<std::uint32_t>(r.leading);  // below 10^7
-    Extended v = FromUint32(digits);
-    return r.exponent <= 0 ? DivToDoubleInRange(v, PowersOfTenLow[-r.exponent])
-                           : MulToDoubleInRange(v, PowersOfTenLow[r.exponent]);
-  }
+  if (r.usual) [[likely]]
+    return StoreUsual(r);
   // The table steps with no guard, the last one fused with the store.
   auto store = [e = r.exponent](Extended v) {
     if (e < 0)

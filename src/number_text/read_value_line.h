@@ -84,6 +84,35 @@ template <class StorePlace>
   return {value, KindOfStored(value)};
 }
 
+// A line whose number is not the usual one with an LF or CR LF right
+// after it, where it lies: its checks, then the value by the fused store,
+// by the checked path, or by ReadReal.
+template <class StorePlace>
+[[gnu::always_inline]] inline ValueLine ReadOtherLine(TextStream& s, const unsigned char* p, const NumberParts& parts,
+                                                      const unsigned char* lf, bool ends) {
+  // A token of 64 bytes or more is cut there, where the pass went on. (One
+  // that runs to the 0 after the bytes in hand, which may stand before
+  // more of it, never gets that 0 handed out: each way hands out through
+  // the byte after the token before it takes the token, and only bytes in
+  // hand can be.)
+  const unsigned char* stop = parts.stop;
+  if (stop - p >= kMaxTokenLength) [[unlikely]]
+    return ReadValueLineInGeneral<StorePlace>(s);
+  bool number = parts.ok & (*stop <= ' ');
+  if (!(number & InRange(parts))) [[unlikely]]
+    return TakeTokenInGeneral<StorePlace>(s, stop, number, parts.negative, parts.leading, parts.rest, parts.restEnd,
+                                          parts.exponent);
+  const unsigned char* last = ends ? lf : stop;
+  if (!HandOutThrough(s, static_cast<std::int32_t>(last - s.data))) [[unlikely]]
+    return ReadValueLineInGeneral<StorePlace>(s);
+  s.pos = static_cast<std::int32_t>(last + ends - s.data);
+  double value = StoreInRange(parts);
+  if (!ends) [[unlikely]]
+    return DiscardRest(s, value);
+  // Below 10^128 when not negative: Small, and no I/O has happened.
+  return {value, parts.negative ? ValueLine::Kind::Other : ValueLine::Kind::Small};
+}
+
 }  // namespace detail
 
 // One value line. The first step takes the line where it lies, in the
@@ -106,35 +135,21 @@ template <class StorePlace>
   }
   // The 0 after the bytes in hand bounds the pass.
   detail::NumberParts parts = detail::ParseNumber(p);
-  const unsigned char* stop = parts.stop;
   // The LF that ends the line, right after the token or after a CR there.
   // Found, it is one of the input's bytes (the 0 after them is none), and
   // so is the byte that ended the token.
-  const unsigned char* lf = stop + (*stop == '\r');
+  const unsigned char* lf = parts.stop + (*parts.stop == '\r');
   bool ends = *lf == '\n';
-  if (!(ends & parts.usual)) [[unlikely]] {
-    // The usual number is a number, at most 14 bytes long and within
-    // 10^+-32; any other is asked. A token of 64 bytes or more is cut
-    // there, where the pass went on. (One that runs to the 0 after the
-    // bytes in hand, which may stand before more of it, never gets that
-    // 0 handed out: each way hands out through the byte after the token
-    // before it takes the token, and only bytes in hand can be.)
-    if (stop - p >= kMaxTokenLength) [[unlikely]]
+  if (ends & parts.usual) [[likely]] {
+    // A number, at most 14 bytes long, within 10^+-32 and not negative:
+    // Small, with nothing to ask.
+    auto at = static_cast<std::int32_t>(lf - data);
+    if (!HandOutThrough(s, at)) [[unlikely]]
       return detail::ReadValueLineInGeneral<StorePlace>(s);
-    bool number = parts.ok & (*stop <= ' ');
-    if (!(number & detail::InRange(parts))) [[unlikely]]
-      return detail::TakeTokenInGeneral<StorePlace>(s, stop, number, parts.negative, parts.leading, parts.rest,
-                                                    parts.restEnd, parts.exponent);
+    s.pos = at + 1;
+    return {detail::StoreUsual(parts), ValueLine::Kind::Small};
   }
-  const unsigned char* last = ends ? lf : stop;
-  if (!HandOutThrough(s, static_cast<std::int32_t>(last - data))) [[unlikely]]
-    return detail::ReadValueLineInGeneral<StorePlace>(s);
-  s.pos = static_cast<std::int32_t>(last + ends - data);
-  double value = detail::StoreInRange(parts);
-  if (!ends) [[unlikely]]
-    return detail::DiscardRest(s, value);
-  // Below 10^128 when not negative: Small, and no I/O has happened.
-  return {value, parts.negative ? ValueLine::Kind::Other : ValueLine::Kind::Small};
+  return detail::ReadOtherLine<StorePlace>(s, p, parts, lf, ends);
 }
 
 }  // namespace prumer
