@@ -32,6 +32,10 @@ void StartConsoleStreams() {
     s->inHand = 0;
     s->advanceTo = 0;
   }
+  // Closed, standard input shows a 0 at its place with nothing handed out:
+  // a reader that finds a blank there and no byte handed out takes the way
+  // that opens it, and needs no test of the state on every line.
+  StdIn.data[0] = 0;
   detail::ansiCodePage = CurrentPlatform().GetACP();
 }
 

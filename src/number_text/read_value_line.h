@@ -123,13 +123,12 @@ template <class StorePlace>
 // discard. The general read takes whatever that cannot finish.
 template <class StorePlace>
 [[gnu::always_inline]] inline ValueLine ReadValueLine(TextStream& s) {
-  if (s.state != TextStream::State::Input) [[unlikely]]
-    return detail::ReadValueLineInGeneral<StorePlace>(s);
   // Kept here: the stores to the counters would have it loaded again.
   const unsigned char* data = s.data;
   const unsigned char* p = data + s.pos;
   while (*p <= ' ') [[unlikely]] {
-    // The 0 after the bytes in hand lies at or past their handed-out end.
+    // The 0 after the bytes in hand lies at or past their handed-out end,
+    // and so does the 0 of a stream not yet open (StartConsoleStreams).
     if (p >= data + s.handedOut || *p == kEndOfInputByte) return detail::ReadValueLineInGeneral<StorePlace>(s);
     ++p;
   }
