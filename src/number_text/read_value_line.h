@@ -38,12 +38,9 @@ inline ValueLine::Kind KindOfStored(double value) {
   return small && IoResult() == 0 ? ValueLine::Kind::Small : ValueLine::Kind::Other;
 }
 
-// The line after its number's value: the value stored with the check (an
-// overflow raised at the place StorePlace names), then the rest of the
-// line discarded.
-template <class StorePlace>
-ValueLine StoreAndDiscard(TextStream& s, Extended value) {
-  double stored = StoreDouble<StorePlace>(value);
+// The rest of a line discarded, once its number is stored; the stores
+// that need a check raise an overflow at the place StorePlace names.
+[[gnu::noinline]] inline ValueLine DiscardRest(TextStream& s, double stored) {
   DiscardLine(s);
   return {stored, KindOfStored(stored)};
 }
@@ -54,7 +51,7 @@ ValueLine StoreAndDiscard(TextStream& s, Extended value) {
 template <class StorePlace>
 [[gnu::noinline]] ValueLine ReadValueLineInGeneral(TextStream& s) {
   bool found;
-  ValueLine line = StoreAndDiscard<StorePlace>(s, ReadReal(s, found));
+  ValueLine line = DiscardRest(s, StoreDouble<StorePlace>(ReadReal(s, found)));
   if (!found) line.kind = ValueLine::Kind::None;
   return line;
 }
@@ -74,14 +71,7 @@ template <class StorePlace>
     return ReadValueLineInGeneral<StorePlace>(s);
   s.pos = at;
   NumberParts parts{stop, number, negative, leading, rest, restEnd, exponent, false};
-  return StoreAndDiscard<StorePlace>(s, TakeConverted(PartsToReal(parts, true)));
-}
-
-// A line with more after its number than its LF or CR LF: the rest of the
-// line discarded.
-[[gnu::noinline]] inline ValueLine DiscardRest(TextStream& s, double value) {
-  DiscardLine(s);
-  return {value, KindOfStored(value)};
+  return DiscardRest(s, StoreDouble<StorePlace>(TakeConverted(PartsToReal(parts, true))));
 }
 
 // A line whose number is not the usual one with an LF or CR LF right
