@@ -2,7 +2,7 @@
 
 namespace prumer::detail {
 
-NumberValue ValueOf(const NumberParts& r) {
+Scaled ValueOf(const NumberParts& r) {
   Extended v = MantissaOf(r);
   Scaled scaled{v, false};
   if (!IsZero(v)) scaled = ScaleByPowerOfTen(v, r.exponent);

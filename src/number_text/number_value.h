@@ -34,13 +34,9 @@ inline bool InRange(const NumberParts& r) {
   return static_cast<std::uint32_t>(r.exponent + (kInRangeExponent - 1)) < 2 * kInRangeExponent - 1;
 }
 
-struct NumberValue {
-  Extended value;
-  bool overflow;
-};
-
-// The value of a number: the mantissa scaled by its exponent, then signed.
-NumberValue ValueOf(const NumberParts& r);
+// The value of a number: the mantissa scaled by its exponent, then signed;
+// overflow where a product left the extended range.
+Scaled ValueOf(const NumberParts& r);
 
 // The value of a number within the range above stored into a double, as
 // the checked store of ValueOf's would store it, where that needs no

@@ -23,7 +23,7 @@ namespace detail {
 inline TextToRealResult PartsToReal(const NumberParts& parts, bool whole) {
   if (!parts.ok || !whole) [[unlikely]]
     return {MantissaOf(parts), false, false};
-  NumberValue v = ValueOf(parts);
+  Scaled v = ValueOf(parts);
   return {v.value, true, v.overflow};
 }
 
