@@ -38,9 +38,8 @@ inline ValueLine::Kind KindOfStored(double value) {
   return small && IoResult() == 0 ? ValueLine::Kind::Small : ValueLine::Kind::Other;
 }
 
-// The rest of a line discarded once its number is stored, and the kind
-// of what was stored. The callers' stores that need a check raise an
-// overflow at the place StorePlace names.
+// The rest of a line discarded once the caller has stored its number,
+// and the kind of what was stored.
 [[gnu::noinline]] inline ValueLine DiscardRest(TextStream& s, double stored) {
   DiscardLine(s);
   return {stored, KindOfStored(stored)};
