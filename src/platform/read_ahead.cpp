@@ -18,7 +18,7 @@ bool ReadAhead::ReadsAhead() {
   if (plain_) return false;
   if (kind_ == HandleKind::Unknown) {
     HandleKind kind = system_->OpenReadAhead(handle_);
-    if (!ReadsAheadKind(kind)) plain_ = true;
+    if (!ReadsAheadKind(kind)) plain_ = 1;
     kind_ = kind;
   }
   return !plain_;
@@ -44,7 +44,7 @@ ReadOutcome ReadAhead::HandOut() {
   std::int32_t from = c_->handedOut;
   std::int32_t n = std::min(kInputPiece, c_->inHand - from);
   if (n == 0) {
-    plain_ = true;  // nothing is held any more, nor read ahead
+    plain_ = 1;  // nothing is held any more, nor read ahead
     return {0, 0, false};
   }
   c_->handedOut = from + n;
@@ -86,7 +86,7 @@ ReadOutcome ReadAhead::FillFromFile() {
   std::int64_t at = system_->Offset(handle_);
   if (at < 0 || (fileAt_ >= 0 && at != fileAt_)) {
     c_->inHand = kInputCarry;
-    plain_ = true;
+    plain_ = 1;
     system_->ReleaseEndings();
     return ReadPlainly();
   }
@@ -106,7 +106,7 @@ ReadOutcome ReadAhead::FillFromFile() {
   // handed out.
   if (held > 0) system_->SeekBack(handle_, held);
   c_->inHand = kInputCarry;
-  plain_ = true;
+  plain_ = 1;
   system_->ReleaseEndings();
   return ReadPlainly();
 }
@@ -120,7 +120,7 @@ void ReadAhead::TakeHandedOut() {
   std::int32_t taken = system_->Consume(handle_, c_->data + from, count);
   takenTo_ = from + count;
   // Another reader: the copy no longer tells what the pipe holds.
-  if (taken != count) plain_ = true;
+  if (taken != count) plain_ = 1;
 }
 
 ReadOutcome ReadAhead::FillFromPipe() {
@@ -154,7 +154,7 @@ ReadOutcome ReadAhead::FillFromPipe() {
     c_->advanceTo = std::min(end, kInputCarry + kPipeStep);
     return HandOut();
   }
-  if (peek.status == ReadAheadSystem::Peek::Status::Refused) plain_ = true;
+  if (peek.status == ReadAheadSystem::Peek::Status::Refused) plain_ = 1;
   return ReadPlainly();
 }
 

@@ -122,12 +122,13 @@ class ReadAhead {
   std::atomic<HandleKind> kind_{HandleKind::Unknown};  // until the first fill asks
   // From now on every fill is a plain read: the kind is not read ahead, or
   // reading ahead was given up (another reader, a failed block read, copies
-  // refused, the end of input).
-  std::atomic<bool> plain_{false};
+  // refused, the end of input). A word, not a bool: a one-byte atomic is
+  // not lock-free everywhere (riscv64), and the ending handler reads it.
+  std::atomic<std::int32_t> plain_{0};
   std::atomic<std::int32_t> takenTo_{kInputCarry};  // pipe: data[takenTo_, handedOut) is still in the pipe
   std::atomic<std::int64_t> fileAt_{-1};  // file: the position after the last block read, once known
 };
-static_assert(std::atomic<HandleKind>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+static_assert(std::atomic<HandleKind>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free &&
               std::atomic<std::int64_t>::is_always_lock_free);
 
 }  // namespace prumer
