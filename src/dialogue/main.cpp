@@ -1,5 +1,5 @@
 // Entry point of the averaging program: no arguments, no settings.
-#include "dialogue/averaging.h"
+#include "dialogue/run_dialogue.h"
 #include "failure/last_chance.h"
 
 int main() {

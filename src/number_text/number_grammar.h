@@ -157,7 +157,9 @@ inline ExponentPart TakeExponent(const unsigned char* p) {
   }
   if (!few) {
     p = TakeLongRun(afterSign, r, fractionDigits);
-    r.ok = p != afterSign;  // a sign alone is no number; an exponent alone is
+    // A sign alone is no number; a point alone is zero, and so is an
+    // exponent alone, whose digits the exponent's test below checks.
+    r.ok = p != afterSign;
   }
   bool usual = few && !r.negative;
   if ((*p | 0x20) == 'e') {

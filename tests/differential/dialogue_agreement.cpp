@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "console/text_stream.h"
-#include "dialogue/averaging.h"
+#include "dialogue/run_dialogue.h"
 #include "differential/agreement.h"
 #include "failure/last_chance.h"
 #include "reference/reference.h"

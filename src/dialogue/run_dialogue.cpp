@@ -1,4 +1,4 @@
-#include "dialogue/averaging.h"
+#include "dialogue/run_dialogue.h"
 
 #include "number_text/exponent_text.h"
 #include "console/text_stream.h"
