@@ -4,13 +4,26 @@
 
 namespace prumer {
 
-// Error kinds handed to the error hook: 0 to 2 here, 3 to 26 the rows of the
-// failure reporting's table, of which the console raises only overflow.
+// Error kinds handed to the error hook, each a row of failure reporting's
+// table (class and message, failure/error_kinds.cpp). Named here: the
+// hook's own three, and those a status code maps to. The console raises
+// only the I/O error and overflow.
 enum ErrorKind : int {
   kErrorIo = 0,
   kErrorOutOfMemory = 1,
   kErrorInvalidPointer = 2,
+  kErrorDivByZero = 3,
+  kErrorRangeError = 4,
+  kErrorIntOverflow = 5,
+  kErrorInvalidOp = 6,
+  kErrorZeroDivide = 7,
   kErrorOverflow = 8,
+  kErrorUnderflow = 9,
+  kErrorAccessViolation = 11,
+  kErrorPrivilege = 12,
+  kErrorControlC = 13,
+  kErrorStackOverflow = 14,
+  kErrorExternalException = 22,
 };
 
 // Must not return: turns the failure into an exception raised at location.

@@ -1,125 +1,85 @@
 #include "failure/error_kinds.h"
 
-#include "failure/text_builder.h"
+#include <iterator>
+
+#include "console/console_hooks.h"
 #include "platform/status_codes.h"
 
 namespace prumer {
 
 namespace {
 
-template <class T>
-Exception* Make(void* storage, std::u16string_view message) {
-  static_assert(sizeof(T) <= kExceptionStorageSize);
-  return new (storage) T(message);
-}
-
-template <class T>
-constexpr ErrorKindRow Row(std::u16string_view message) {
-  return {T::kClassName, message, &Make<T>};
-}
-
-// One row per kind, from kind 3 on. Kinds 10, 15 to 21 and 23 to 26 cannot
-// be reached by this program and carry no text of their own.
+// One row per kind; checked against the names and messages the reports
+// must show by tests/failure/fault_table_test.cpp.
+// - 0 to 2, the error hook's own: an I/O error, whose message is the I/O
+//   message table's for its code, and the two memory failures.
+// - 3 to 26, the run-time error table. Kinds 10, 15 to 21 and 23 to 26
+//   cannot be reached by this program and carry no text of their own.
+//   A fault builds its own message for 11 and 22 from the system's record.
 constexpr ErrorKindRow kRows[] = {
-    Row<EDivByZero>(u"Division by zero"),                     // 3
-    Row<ERangeError>(u"Range check error"),                   // 4
-    Row<EIntOverflow>(u"Integer overflow"),                   // 5
-    Row<EInvalidOp>(u"Invalid floating point operation"),     // 6
-    Row<EZeroDivide>(u"Floating point division by zero"),     // 7
-    Row<EOverflow>(u"Floating point overflow"),               // 8
-    Row<EUnderflow>(u"Floating point underflow"),             // 9
-    Row<EInvalidCast>(u""),                                   // 10
-    Row<EAccessViolation>(u"Access violation"),               // 11
-    Row<EPrivilege>(u"Privileged instruction"),               // 12
-    Row<EControlC>(u"Control-C hit"),                         // 13
-    Row<EStackOverflow>(u"Stack overflow"),                   // 14
-    Row<EVariantError>(u""),                                  // 15
-    Row<EVariantError>(u""),                                  // 16
-    Row<EVariantError>(u""),                                  // 17
-    Row<EVariantError>(u""),                                  // 18
-    Row<EVariantError>(u""),                                  // 19
-    Row<EVariantError>(u""),                                  // 20
-    Row<EAssertionFailed>(u""),                               // 21
-    Row<EExternalException>(u"External exception %x"),        // 22
-    Row<EIntfCastError>(u""),                                 // 23
-    Row<ESafecallException>(u""),                             // 24
-    Row<EMonitorLockException>(u""),                          // 25
-    Row<ENoMonitorSupportException>(u""),                     // 26
+    {"EInOutError", u""},                                      // 0
+    {"EOutOfMemory", u"Out of memory"},                        // 1
+    {"EInvalidPointer", u"Invalid pointer operation"},         // 2
+    {"EDivByZero", u"Division by zero"},                       // 3
+    {"ERangeError", u"Range check error"},                     // 4
+    {"EIntOverflow", u"Integer overflow"},                     // 5
+    {"EInvalidOp", u"Invalid floating point operation"},       // 6
+    {"EZeroDivide", u"Floating point division by zero"},       // 7
+    {"EOverflow", u"Floating point overflow"},                 // 8
+    {"EUnderflow", u"Floating point underflow"},               // 9
+    {"EInvalidCast", u""},                                     // 10
+    {"EAccessViolation", u"Access violation"},                 // 11
+    {"EPrivilege", u"Privileged instruction"},                 // 12
+    {"EControlC", u"Control-C hit"},                           // 13
+    {"EStackOverflow", u"Stack overflow"},                     // 14
+    {"EVariantError", u""},                                    // 15
+    {"EVariantError", u""},                                    // 16
+    {"EVariantError", u""},                                    // 17
+    {"EVariantError", u""},                                    // 18
+    {"EVariantError", u""},                                    // 19
+    {"EVariantError", u""},                                    // 20
+    {"EAssertionFailed", u""},                                 // 21
+    {"EExternalException", u"External exception %x"},          // 22
+    {"EIntfCastError", u""},                                   // 23
+    {"ESafecallException", u""},                               // 24
+    {"EMonitorLockException", u""},                            // 25
+    {"ENoMonitorSupportException", u""},                       // 26
 };
-static_assert(sizeof kRows / sizeof kRows[0] == kLastTableKind - kFirstTableKind + 1);
-static_assert(kRows[kKindOverflow - kFirstTableKind].make == &Make<EOverflow>);
-static_assert(kRows[kKindExternalException - kFirstTableKind].make == &Make<EExternalException>);
+static_assert(std::size(kRows) == kLastErrorKind + 1);
 
 struct StatusRow {
   std::uint32_t status;
   int kind;
 };
-// Denormal operand and inexact result have no class of their own.
+// The system's status codes, each with the kind of its failure; every other
+// code is an external exception. Denormal operand and inexact result have
+// no class of their own.
 constexpr StatusRow kStatusRows[] = {
-    {status::kFloatDenormalOperand, kKindUnderflow},
-    {status::kFloatDivideByZero, kKindZeroDivide},
-    {status::kFloatInexactResult, kKindInvalidOp},
-    {status::kFloatInvalidOperation, kKindInvalidOp},
-    {status::kFloatOverflow, kKindOverflow},
-    {status::kFloatStackCheck, kKindInvalidOp},
-    {status::kFloatUnderflow, kKindUnderflow},
-    {status::kIntegerDivideByZero, kKindDivByZero},
-    {status::kIntegerOverflow, kKindIntOverflow},
-    {status::kAccessViolation, kKindAccessViolation},
-    {status::kArrayBoundsExceeded, kKindRangeError},
-    {status::kPrivilegedInstruction, kKindPrivilege},
-    {status::kStackOverflow, kKindStackOverflow},
-    {status::kControlCExit, kKindControlC},
+    {status::kFloatDenormalOperand, kErrorUnderflow},
+    {status::kFloatDivideByZero, kErrorZeroDivide},
+    {status::kFloatInexactResult, kErrorInvalidOp},
+    {status::kFloatInvalidOperation, kErrorInvalidOp},
+    {status::kFloatOverflow, kErrorOverflow},
+    {status::kFloatStackCheck, kErrorInvalidOp},
+    {status::kFloatUnderflow, kErrorUnderflow},
+    {status::kIntegerDivideByZero, kErrorDivByZero},
+    {status::kIntegerOverflow, kErrorIntOverflow},
+    {status::kAccessViolation, kErrorAccessViolation},
+    {status::kArrayBoundsExceeded, kErrorRangeError},
+    {status::kPrivilegedInstruction, kErrorPrivilege},
+    {status::kStackOverflow, kErrorStackOverflow},
+    {status::kControlCExit, kErrorControlC},
 };
 
 }  // namespace
 
-ErrorKindRow ErrorKindInfo(int kind) { return kRows[kind - kFirstTableKind]; }
-
-Exception* MakeErrorKindObject(int kind, void* storage) {
-  ErrorKindRow row = ErrorKindInfo(kind);
-  return row.make(storage, row.message);
-}
+ErrorKindRow ErrorKindInfo(int kind) { return kRows[kind]; }
 
 int ErrorKindOfStatus(std::uint32_t statusCode) {
   for (const StatusRow& row : kStatusRows) {
     if (row.status == statusCode) return row.kind;
   }
-  return kKindExternalException;
-}
-
-Exception* BuildFaultException(const FaultRecord& record, void* storage) {
-  int kind = ErrorKindOfStatus(record.statusCode);
-  Exception* object;
-  if (kind == kKindAccessViolation) {
-    const auto codeAddress = reinterpret_cast<std::uintptr_t>(record.codeAddress);
-    constexpr int kPointerDigits = static_cast<int>(sizeof(void*) * 2);
-    ModuleInfo module = CurrentPlatform().FindModule(record.codeAddress);
-    TextBuilder<Exception::kMessageMax> text;
-    text.AppendAscii("Access violation at address ");
-    text.AppendHex(codeAddress, kPointerDigits);
-    if (module.found) {
-      text.AppendAscii(" in module '");
-      text.Append(std::u16string_view(module.name, static_cast<std::size_t>(module.nameLength)));
-      text.AppendAscii("'");
-    }
-    text.AppendAscii(". ");
-    text.AppendAscii(record.params[0] == 0 ? "Read" : "Write");
-    text.AppendAscii(" of address ");
-    text.AppendHex(record.params[1], kPointerDigits);
-    object = new (storage) EAccessViolation(text.View());
-  } else if (kind == kKindExternalException) {
-    TextBuilder<64> text;
-    text.AppendAscii("External exception ");
-    text.AppendHex(record.statusCode, 0);
-    object = new (storage) EExternalException(text.View());
-  } else {
-    object = MakeErrorKindObject(kind, storage);
-  }
-  // Every class a status code maps to derives from EExternal.
-  auto* external = static_cast<EExternal*>(object);
-  external->record = record;
-  return object;
+  return kErrorExternalException;
 }
 
 }  // namespace prumer

@@ -3,8 +3,9 @@
 #include <new>
 
 #include "platform/code_site.h"
+#include "console/console_hooks.h"
 #include "console/text_stream.h"
-#include "failure/error_kinds.h"
+#include "failure/failure.h"
 #include "failure/fp_environment.h"
 #include "failure/hooks.h"
 #include "failure/report.h"
@@ -13,22 +14,21 @@ namespace prumer {
 
 namespace {
 
-// Faults arrive on the faulting thread, possibly with the heap in an unknown
-// state: the object is built in place here.
-alignas(std::max_align_t) unsigned char faultStorage[kExceptionStorageSize];
+// Resets the floating-point unit and reports RunFailure.
+[[noreturn]] void LastChance() {
+  ResetFloatingPoint();
+  ReportHook();
+}
 
+// Faults arrive on the faulting thread, possibly with the heap in an unknown
+// state: the record is filled in place.
 [[noreturn]] void OnFault(const FaultRecord& record) {
   ResetFloatingPoint();
-  Exception* object = BuildFaultException(record, faultStorage);
-  ReportHook(object, record.codeAddress);
+  RecordFault(record);
+  ReportHook();
 }
 
 }  // namespace
-
-void LastChance(TObject* object, const void* location) {
-  ResetFloatingPoint();
-  ReportHook(object, location);
-}
 
 void RunGuarded(void (*body)()) {
   CurrentPlatform().InstallFaultHandler(OnFault);
@@ -38,10 +38,11 @@ void RunGuarded(void (*body)()) {
   if (!InstallHooks()) RunErrorLine(203, CodeSite<struct InstallingHooks>());
   try {
     body();
-  } catch (const Raised& raised) {
-    LastChance(raised.object, raised.location);
+  } catch (const Raised&) {
+    LastChance();
   } catch (const std::bad_alloc&) {
-    LastChance(OutOfMemoryObject(), CodeSite<struct InTheDialogue>());
+    RecordError(kErrorOutOfMemory, CodeSite<struct InTheDialogue>());
+    LastChance();
   }
   EndRun(0);
 }

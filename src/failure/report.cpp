@@ -3,7 +3,7 @@
 #include "platform/code_site.h"
 #include "console/io_result.h"
 #include "console/text_stream.h"
-#include "failure/hooks.h"
+#include "failure/error_kinds.h"
 
 namespace prumer {
 
@@ -25,10 +25,10 @@ void WriteAll(Handle handle, const char* data, std::int32_t size) {
 
 }  // namespace
 
-ReportText FormatReport(const TObject& object, const void* location) {
+ReportText FormatReport(const Failure& failure) {
   Platform& platform = CurrentPlatform();
-  ModuleInfo module = platform.FindModule(location);
-  std::uintptr_t address = reinterpret_cast<std::uintptr_t>(location);
+  ModuleInfo module = platform.FindModule(failure.location);
+  std::uintptr_t address = reinterpret_cast<std::uintptr_t>(failure.location);
   std::uint32_t offset;
   if (module.found) {
     offset = static_cast<std::uint32_t>(address - module.imageStart);
@@ -38,21 +38,20 @@ ReportText FormatReport(const TObject& object, const void* location) {
   }
   ReportText text;
   text.AppendAscii("Exception ");
-  text.AppendAscii(object.ClassName());
+  text.AppendAscii(ErrorKindInfo(failure.kind).className);
   text.AppendAscii(" in module ");
   text.Append(std::u16string_view(module.name, static_cast<std::size_t>(module.nameLength)));
   text.AppendAscii(" at ");
   text.AppendHex(offset, 8);
   text.AppendAscii(".\r\n");
-  auto* exception = dynamic_cast<const Exception*>(&object);
-  std::u16string_view message = exception != nullptr ? exception->Message() : std::u16string_view();
+  std::u16string_view message = failure.message.View();
   text.Append(message);
   if (!message.empty() && message.back() != u'.') text.AppendAscii(".");
   text.AppendAscii("\r\n");
   return text;
 }
 
-void ReportHook(TObject* object, const void* location) {
+void ReportHook() {
   // Standard output goes first, so its text comes before the report. If that
   // fails, the failure is what gets reported; the buffer is empty by then,
   // so the second round has nothing to write.
@@ -60,10 +59,9 @@ void ReportHook(TObject* object, const void* location) {
     const void* checkLocation = nullptr;
     std::int32_t code = WriteOutBeforeReport(checkLocation);
     if (code == 0) break;
-    object = MakeInOutError(code);
-    location = checkLocation;
+    RecordIoError(code, checkLocation);
   }
-  ReportText text = FormatReport(*object, location);
+  ReportText text = FormatReport(RunFailure);
 
   Platform& platform = CurrentPlatform();
   static char bytes[kReportMax * 3];

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "failure/exceptions.h"
+#include "failure/failure.h"
 #include "failure/text_builder.h"
 
 namespace prumer {
@@ -12,11 +12,11 @@ constexpr int kReportMax = 1024;
 using ReportText = TextBuilder<kReportMax>;
 
 // "Exception %s in module %s at %p.\r\n%s%s\r\n", cut at 1024 units.
-ReportText FormatReport(const TObject& object, const void* location);
+ReportText FormatReport(const Failure& failure);
 
-// Writes out standard output, then the report to standard error, and ends
-// the run with exit code 1.
-[[noreturn]] void ReportHook(TObject* object, const void* location);
+// Writes out standard output, then the report of RunFailure to standard
+// error, and ends the run with exit code 1.
+[[noreturn]] void ReportHook();
 
 // For a failure while the hooks are not installed: "Runtime error NNN at
 // XXXXXXXX" on standard output, and the number as exit code.

@@ -39,6 +39,7 @@ class TextBuilder {
     while (n > 0) Put(static_cast<unsigned char>(text[--n]));
   }
   std::u16string_view View() const { return {text_, static_cast<std::size_t>(length_)}; }
+  void Clear() { length_ = 0; }
 
  private:
   void Put(char16_t c) {

@@ -21,6 +21,7 @@ constexpr std::uint32_t kIntegerDivideByZero = 0xC0000094;
 constexpr std::uint32_t kIntegerOverflow = 0xC0000095;
 constexpr std::uint32_t kPrivilegedInstruction = 0xC0000096;
 constexpr std::uint32_t kStackOverflow = 0xC00000FD;
+// Also the exit code of a process that Ctrl+C ends, as Windows ends it.
 constexpr std::uint32_t kControlCExit = 0xC000013A;
 
 }  // namespace prumer::status

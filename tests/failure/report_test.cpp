@@ -9,6 +9,8 @@
 #include "console/console_hooks.h"
 #include "console/io_result.h"
 #include "console/text_stream.h"
+#include "failure/error_kinds.h"
+#include "failure/failure.h"
 #include "failure/store_double.h"
 #include "failure/hooks.h"
 #include "failure/io_messages.h"
@@ -31,6 +33,14 @@ std::string Narrow(std::u16string_view text) {
 }
 
 const void* InModule(std::uintptr_t offset) { return reinterpret_cast<const void*>(0x400000 + offset); }
+
+Failure MakeFailure(int kind, std::u16string_view message, const void* location) {
+  Failure failure{};
+  failure.kind = kind;
+  failure.message.Append(message);
+  failure.location = location;
+  return failure;
+}
 
 struct MessageCase {
   std::int32_t code;
@@ -68,9 +78,8 @@ class FullStopTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FullStopTest, AddsAFullStopOnlyWhereMissing) {
   FakePlatformScope fake;
-  Exception e(GetParam().message);
-  std::string text = Narrow(FormatReport(e, InModule(0x1A2B)).View());
-  EXPECT_EQ(text, "Exception Exception in module prumer.exe at 00001A2B.\r\n" + GetParam().secondLine + "\r\n");
+  std::string text = Narrow(FormatReport(MakeFailure(kErrorIo, GetParam().message, InModule(0x1A2B))).View());
+  EXPECT_EQ(text, "Exception EInOutError in module prumer.exe at 00001A2B.\r\n" + GetParam().secondLine + "\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, FullStopTest,
@@ -80,29 +89,22 @@ INSTANTIATE_TEST_SUITE_P(Messages, FullStopTest,
                                            FormatCase{"OnlyInside", u"a.b", "a.b."}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FormatReport, AnObjectThatIsNoExceptionHasNoMessage) {
-  FakePlatformScope fake;
-  TObject object;
-  EXPECT_EQ(Narrow(FormatReport(object, InModule(0x10)).View()),
-            "Exception TObject in module prumer.exe at 00000010.\r\n\r\n");
-}
-
 TEST(FormatReport, ALocationInNoModuleIsShownRelativeToTheUsualImageStart) {
   FakePlatformScope fake;
-  EOverflow e(u"Floating point overflow");
-  EXPECT_EQ(Narrow(FormatReport(e, reinterpret_cast<const void*>(0x5000)).View()),
-            "Exception EOverflow in module prumer.exe at 00004000.\r\nFloating point overflow.\r\n");
-  EXPECT_EQ(Narrow(FormatReport(e, nullptr).View()).substr(0, 55),
-            "Exception EOverflow in module prumer.exe at 00000000.\r\n");
+  auto at = [](std::uintptr_t location) {
+    return Narrow(FormatReport(MakeFailure(kErrorOverflow, u"Floating point overflow",
+                                           reinterpret_cast<const void*>(location)))
+                      .View());
+  };
+  EXPECT_EQ(at(0x5000), "Exception EOverflow in module prumer.exe at 00004000.\r\nFloating point overflow.\r\n");
+  EXPECT_EQ(at(0).substr(0, 55), "Exception EOverflow in module prumer.exe at 00000000.\r\n");
   // Below 0x1000 the subtraction wraps modulo 2^32.
-  EXPECT_NE(Narrow(FormatReport(e, reinterpret_cast<const void*>(0x10)).View()).find(" at FFFFF010."),
-            std::string::npos);
+  EXPECT_NE(at(0x10).find(" at FFFFF010."), std::string::npos);
 }
 
 TEST(FormatReport, TheTextIsCutAt1024Units) {
   FakePlatformScope fake;
-  Exception e(std::u16string(1000, u'x'));
-  std::string text = Narrow(FormatReport(e, InModule(0)).View());
+  std::string text = Narrow(FormatReport(MakeFailure(kErrorIo, std::u16string(1000, u'x'), InModule(0))).View());
   ASSERT_EQ(text.size(), 1024u);
   EXPECT_EQ(text.substr(text.size() - 3), "xxx");  // cut inside the message: no full stop, no CR LF
 }
@@ -114,30 +116,29 @@ struct HookFixture : ::testing::Test {
 
 using ErrorHookTest = HookFixture;
 
-// What a call raises. A call that returns instead fails the test, so the
-// checks on the result never pass for want of a raise.
+// Whether a call raises. The record first holds a kind that nothing here
+// raises, so what a check finds in it afterwards was put there by this call.
 template <class Call>
-Raised RaisedBy(Call call) {
+bool Raises(Call call) {
+  RecordError(kLastErrorKind, nullptr);
   try {
     call();
-  } catch (const Raised& raised) {
-    return raised;
+  } catch (const Raised&) {
+    return true;
   }
-  ADD_FAILURE() << "nothing was raised";
-  return Raised{nullptr, nullptr};
+  return false;
 }
 
 TEST_F(ErrorHookTest, IoErrorTakesTheCodeAndClearsIt) {
   FakePlatformScope fake;
   struct TestCheck;
   SetIoResult(106);
-  Raised raised = RaisedBy([] { IoCheck<TestCheck>(); });
+  ASSERT_TRUE(Raises([] { IoCheck<TestCheck>(); }));
   EXPECT_EQ(IoResult(), 0);
-  auto* e = dynamic_cast<EInOutError*>(raised.object);
-  ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->errorCode, 106);
-  EXPECT_EQ(Narrow(e->Message()), "Invalid numeric input");
-  EXPECT_EQ(raised.location, CodeSite<TestCheck>());
+  EXPECT_EQ(RunFailure.kind, kErrorIo);
+  EXPECT_EQ(RunFailure.code, 106);
+  EXPECT_EQ(Narrow(RunFailure.message.View()), "Invalid numeric input");
+  EXPECT_EQ(RunFailure.location, CodeSite<TestCheck>());
 }
 
 TEST_F(ErrorHookTest, AStoreThatOverflowsRaisesAtItsOwnPlace) {
@@ -145,49 +146,37 @@ TEST_F(ErrorHookTest, AStoreThatOverflowsRaisesAtItsOwnPlace) {
   struct SecondStore;
   ASSERT_NE(CodeSite<FirstStore>(), CodeSite<SecondStore>());
   EXPECT_EQ(StoreDouble<FirstStore>(DoubleStore{2.5, false}), 2.5);
-  try {
-    StoreDouble<SecondStore>(DoubleStore{0.0, true});
-    FAIL() << "StoreDouble returned";
-  } catch (const Raised& raised) {
-    EXPECT_STREQ(raised.object->ClassName(), "EOverflow");
-    EXPECT_EQ(raised.location, CodeSite<SecondStore>());
-  }
+  ASSERT_TRUE(Raises([] { StoreDouble<SecondStore>(DoubleStore{0.0, true}); }));
+  EXPECT_STREQ(ErrorKindInfo(RunFailure.kind).className, "EOverflow");
+  EXPECT_EQ(RunFailure.location, CodeSite<SecondStore>());
 }
 
-TEST_F(ErrorHookTest, EachNewFailureReplacesTheObjectBefore) {
-  // Under the leak checker of the sanitizer build, objects that piled up
-  // instead of being replaced would fail this test binary.
+// A failure replaces the one before: an I/O error's code and longer
+// message must not show through the overflow raised after it.
+TEST_F(ErrorHookTest, EachFailureFillsTheRecordAnew) {
   FakePlatformScope fake;
   for (int i = 0; i < 3; ++i) {
     SetIoResult(100 + i);
-    auto* e = dynamic_cast<EInOutError*>(RaisedBy([] { IoCheck<struct TestCheck>(); }).object);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->errorCode, 100 + i);
-    TObject* overflow = RaisedBy([] { ErrorHook(kErrorOverflow, nullptr); }).object;
-    ASSERT_NE(overflow, nullptr);
-    EXPECT_STREQ(overflow->ClassName(), "EOverflow");
+    ASSERT_TRUE(Raises([] { IoCheck<struct TestCheck>(); }));
+    EXPECT_EQ(RunFailure.code, 100 + i);
+    ASSERT_TRUE(Raises([] { ErrorHook(kErrorOverflow, InModule(4)); }));
+    EXPECT_EQ(RunFailure.kind, kErrorOverflow);
+    EXPECT_EQ(RunFailure.code, 0);
+    EXPECT_EQ(Narrow(RunFailure.message.View()), "Floating point overflow");
+    EXPECT_EQ(RunFailure.location, InModule(4));
   }
 }
 
-TEST_F(ErrorHookTest, MemoryKindsRaiseThePremadeObjects) {
-  Raised outOfMemory = RaisedBy([] { ErrorHook(1, nullptr); });
-  ASSERT_NE(outOfMemory.object, nullptr);
-  EXPECT_EQ(outOfMemory.object, OutOfMemoryObject());
-  EXPECT_STREQ(outOfMemory.object->ClassName(), "EOutOfMemory");
-  Raised invalidPointer = RaisedBy([] { ErrorHook(2, nullptr); });
-  ASSERT_NE(invalidPointer.object, nullptr);
-  EXPECT_EQ(invalidPointer.object, InvalidPointerObject());
-  EXPECT_EQ(Narrow(InvalidPointerObject()->Message()), "Invalid pointer operation");
+TEST_F(ErrorHookTest, MemoryKindsRaiseTheirClassAndMessage) {
+  ASSERT_TRUE(Raises([] { ErrorHook(kErrorOutOfMemory, nullptr); }));
+  EXPECT_STREQ(ErrorKindInfo(RunFailure.kind).className, "EOutOfMemory");
+  EXPECT_EQ(Narrow(RunFailure.message.View()), "Out of memory");
+  ASSERT_TRUE(Raises([] { ErrorHook(kErrorInvalidPointer, nullptr); }));
+  EXPECT_STREQ(ErrorKindInfo(RunFailure.kind).className, "EInvalidPointer");
+  EXPECT_EQ(Narrow(RunFailure.message.View()), "Invalid pointer operation");
 }
 
-TEST_F(ErrorHookTest, TableKindsGiveTheirClassAndMessage) {
-  Raised raised = RaisedBy([] { ErrorHook(8, InModule(4)); });
-  ASSERT_NE(raised.object, nullptr);
-  EXPECT_STREQ(raised.object->ClassName(), "EOverflow");
-  EXPECT_EQ(Narrow(dynamic_cast<Exception*>(raised.object)->Message()), "Floating point overflow");
-  EXPECT_NE(dynamic_cast<EMathError*>(raised.object), nullptr);
-  EXPECT_EQ(raised.location, InModule(4));
-}
+const Failure kOverflow = MakeFailure(kErrorOverflow, u"Floating point overflow", InModule(0));
 
 struct ReportRun {
   std::string out;
@@ -197,12 +186,13 @@ struct ReportRun {
 };
 
 template <class Setup>
-ReportRun RunReport(TObject* object, const void* location, Setup setup) {
+ReportRun RunReport(const Failure& failure, Setup setup) {
   FakePlatformScope fake;
   ReportRun run;
   setup(*fake);
+  RunFailure = failure;
   try {
-    ReportHook(object, location);
+    ReportHook();
   } catch (const ProcessExit& e) {
     run.exitCode = e.code;
   }
@@ -213,8 +203,7 @@ ReportRun RunReport(TObject* object, const void* location, Setup setup) {
 }
 
 TEST_F(HookFixture, ReportWritesOutStandardOutputFirstThenTwoWritesToStandardError) {
-  EInOutError e(u"Invalid numeric input", 106);
-  ReportRun run = RunReport(&e, InModule(0x1234), [](FakePlatform&) {
+  ReportRun run = RunReport(MakeFailure(kErrorIo, u"Invalid numeric input", InModule(0x1234)), [](FakePlatform&) {
     WriteText(StdOut, u"Zadej hodnoty _ ukonci zapornym.");
     WriteLineBreak(StdOut);
   });
@@ -239,9 +228,8 @@ bool ErrorHookReached() {
 }
 
 TEST_F(HookFixture, TheHooksAreRemovedBeforeTheStreamsWriteOutForTheLastTime) {
-  EOverflow e(u"Floating point overflow");
   std::vector<bool> reached;  // at each write to standard error
-  ReportRun run = RunReport(&e, InModule(0), [&reached](FakePlatform& fake) {
+  ReportRun run = RunReport(kOverflow, [&reached](FakePlatform& fake) {
     // Held in the stream's buffer, so it is written out only when the run ends.
     WriteText(StdErr, u"held");
     fake.onWrite = [&reached](Handle handle) {
@@ -259,8 +247,7 @@ TEST_F(HookFixture, TheHooksAreRemovedBeforeTheStreamsWriteOutForTheLastTime) {
 }
 
 TEST_F(HookFixture, AFailedWriteOutIsReportedInsteadOfTheOriginalFailure) {
-  EOverflow e(u"Floating point overflow");
-  ReportRun run = RunReport(&e, InModule(0x1234), [](FakePlatform& fake) {
+  ReportRun run = RunReport(kOverflow, [](FakePlatform& fake) {
     fake.writeErrors[FakePlatform::HandleOf(StdHandleId::Output)] = 32;
     WriteText(StdOut, u"prompt");
   });
@@ -271,8 +258,7 @@ TEST_F(HookFixture, AFailedWriteOutIsReportedInsteadOfTheOriginalFailure) {
 }
 
 TEST_F(HookFixture, ANoStandardErrorStillEndsWithExitCode1) {
-  EOverflow e(u"Floating point overflow");
-  ReportRun run = RunReport(&e, InModule(0), [](FakePlatform& fake) { fake.missing[StdHandleId::Error] = true; });
+  ReportRun run = RunReport(kOverflow, [](FakePlatform& fake) { fake.missing[StdHandleId::Error] = true; });
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_TRUE(run.err.empty());
 }

@@ -1,6 +1,7 @@
 #include "platform/win32/control_events.h"
 
 #include "platform/platform.h"
+#include "platform/status_codes.h"
 
 namespace prumer {
 
@@ -11,11 +12,9 @@ CRITICAL_SECTION hold;
 bool holdMade = false;
 HANDLE reader = nullptr;
 
-constexpr DWORD kControlCExit = 0xC000013A;  // STATUS_CONTROL_C_EXIT
-
 BOOL WINAPI OnControlEvent(DWORD event) {
   if (!GiveBackForControlEvent(event)) return FALSE;
-  ::ExitProcess(kControlCExit);
+  ::ExitProcess(status::kControlCExit);
 }
 
 }  // namespace
