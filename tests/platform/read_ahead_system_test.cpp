@@ -274,6 +274,55 @@ TEST(ReadAheadOnThisSystem, PipeEmptiedByAnotherReaderDoesNotHoldUpTheEnd) {
 }
 #endif
 
+#if defined(_WIN32)
+// A message pipe, in either read mode, against plain reads of a twin: a
+// look takes one message at a time, where a plain read in byte mode takes
+// what the pipe holds, messages together, and one in message mode stops at
+// a message's end. The read-ahead answers as plain reads.
+TEST(ReadAheadOnThisSystem, MessagePipeIsAnsweredAsPlainReadsAnswer) {
+  const std::string messages[] = {"1\n", "22\n", std::string(300, '3') + "\n", "4\n", "-1\n", "5\n"};
+  for (DWORD readMode : {DWORD{PIPE_READMODE_MESSAGE}, DWORD{PIPE_READMODE_BYTE}}) {
+    HANDLE servers[2], clients[2];
+    for (int i = 0; i < 2; ++i) {
+      std::string name = "\\\\.\\pipe\\prumer-read-ahead-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                         std::to_string(readMode) + "-" + std::to_string(i);
+      servers[i] = ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1,
+                                      1 << 16, 1 << 16, 0, nullptr);
+      ASSERT_NE(servers[i], INVALID_HANDLE_VALUE);
+      clients[i] = ::CreateFileA(name.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(clients[i], INVALID_HANDLE_VALUE);
+      ASSERT_TRUE(::SetNamedPipeHandleState(clients[i], &readMode, nullptr, nullptr));
+      for (const std::string& m : messages) {
+        DWORD n = 0;
+        ASSERT_TRUE(::WriteFile(servers[i], m.data(), static_cast<DWORD>(m.size()), &n, nullptr));
+      }
+    }
+    // Plain reads while the twin holds bytes: none of them waits.
+    std::vector<std::string> plain;
+    while (PipeHolds(reinterpret_cast<Handle>(clients[1])) > 0) {
+      char buffer[128];
+      DWORD n = 0;
+      if (!::ReadFile(clients[1], buffer, sizeof buffer, &n, nullptr)) {
+        ASSERT_EQ(::GetLastError(), DWORD{ERROR_MORE_DATA});
+      }
+      plain.emplace_back(buffer, n);
+    }
+    NativeSystem system;
+    auto reader = std::make_unique<PieceReader>(system, reinterpret_cast<Handle>(clients[0]));
+    std::vector<std::string> ahead;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      testing::Answer a = reader->Request();
+      ASSERT_EQ(a.error, 0) << "read mode " << readMode;
+      ahead.push_back(a.bytes);
+    }
+    EXPECT_TRUE(ahead == plain) << "read mode " << readMode << ": " << ahead.size() << " answers";
+    reader->readAhead().GiveBack();
+    EXPECT_EQ(PipeHolds(reinterpret_cast<Handle>(clients[0])), 0u) << "read mode " << readMode;
+    for (HANDLE h : {servers[0], servers[1], clients[0], clients[1]}) ::CloseHandle(h);
+  }
+}
+#endif
+
 #if defined(__linux__)
 // A pipe in packet mode gives a read of 128 bytes one packet, and drops
 // what does not fit. Whether the read end shows the mode (made so) or only
