@@ -11,26 +11,8 @@
 // - anything else (a terminal, a packet pipe, a pipe that refuses copies,
 //   an input another reader has been seen at): one plain read of 128 bytes.
 //
-// Where it still differs from plain reads, all of it:
-// - a file whose bytes are rewritten or cut while it is read: bytes read
-//   ahead are handed out as they were when read (a file that only grows is
-//   followed exactly);
-// - a process killed by SIGKILL, or by a signal of another process that
-//   ends it without running any handler, gives nothing back: a file is left
-//   up to one block further on, a pipe holds up to 32 KiB handed out since
-//   the last step (the POSIX build gives the input back on every other
-//   ending signal; the Windows build on Ctrl+C, Ctrl+Break and the console's
-//   closing);
-// - a pipe in packet mode (its read end seldom shows the mode) whose copy
-//   is exactly two packets, the first of 128 bytes and the second longer:
-//   the second is handed out whole, in pieces, where plain reads take its
-//   first 128 bytes and drop the rest. Every other shape of a copy shows
-//   the packets, and plain reads take over;
-// - another reader of the same pipe, or of the same open file, at the same
-//   time: until the read-ahead notices it, at its next fill or step or at
-//   the end, bytes it has read ahead may reach both readers, and others
-//   neither. From then on it reads plainly, and it never waits at the end
-//   for bytes the other reader took.
+// Where it still differs from plain reads, all of it: the manual page,
+// doc/prumer.1, under NOTES.
 #pragma once
 
 #include <atomic>

@@ -274,6 +274,55 @@ TEST(ReadAheadOnThisSystem, PipeEmptiedByAnotherReaderDoesNotHoldUpTheEnd) {
 }
 #endif
 
+#if defined(_WIN32)
+// A message pipe, in either read mode, against plain reads of a twin: a
+// look takes one message at a time, where a plain read in byte mode takes
+// what the pipe holds, messages together, and one in message mode stops at
+// a message's end. The read-ahead answers as plain reads.
+TEST(ReadAheadOnThisSystem, MessagePipeIsAnsweredAsPlainReadsAnswer) {
+  const std::string messages[] = {"1\n", "22\n", std::string(300, '3') + "\n", "4\n", "-1\n", "5\n"};
+  for (DWORD readMode : {DWORD{PIPE_READMODE_MESSAGE}, DWORD{PIPE_READMODE_BYTE}}) {
+    HANDLE servers[2], clients[2];
+    for (int i = 0; i < 2; ++i) {
+      std::string name = "\\\\.\\pipe\\prumer-read-ahead-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                         std::to_string(readMode) + "-" + std::to_string(i);
+      servers[i] = ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1,
+                                      1 << 16, 1 << 16, 0, nullptr);
+      ASSERT_NE(servers[i], INVALID_HANDLE_VALUE);
+      clients[i] = ::CreateFileA(name.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(clients[i], INVALID_HANDLE_VALUE);
+      ASSERT_TRUE(::SetNamedPipeHandleState(clients[i], &readMode, nullptr, nullptr));
+      for (const std::string& m : messages) {
+        DWORD n = 0;
+        ASSERT_TRUE(::WriteFile(servers[i], m.data(), static_cast<DWORD>(m.size()), &n, nullptr));
+      }
+    }
+    // Plain reads while the twin holds bytes: none of them waits.
+    std::vector<std::string> plain;
+    while (PipeHolds(reinterpret_cast<Handle>(clients[1])) > 0) {
+      char buffer[128];
+      DWORD n = 0;
+      if (!::ReadFile(clients[1], buffer, sizeof buffer, &n, nullptr)) {
+        ASSERT_EQ(::GetLastError(), DWORD{ERROR_MORE_DATA});
+      }
+      plain.emplace_back(buffer, n);
+    }
+    NativeSystem system;
+    auto reader = std::make_unique<PieceReader>(system, reinterpret_cast<Handle>(clients[0]));
+    std::vector<std::string> ahead;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      testing::Answer a = reader->Request();
+      ASSERT_EQ(a.error, 0) << "read mode " << readMode;
+      ahead.push_back(a.bytes);
+    }
+    EXPECT_TRUE(ahead == plain) << "read mode " << readMode << ": " << ahead.size() << " answers";
+    reader->readAhead().GiveBack();
+    EXPECT_EQ(PipeHolds(reinterpret_cast<Handle>(clients[0])), 0u) << "read mode " << readMode;
+    for (HANDLE h : {servers[0], servers[1], clients[0], clients[1]}) ::CloseHandle(h);
+  }
+}
+#endif
+
 #if defined(__linux__)
 // A pipe in packet mode gives a read of 128 bytes one packet, and drops
 // what does not fit. Whether the read end shows the mode (made so) or only
@@ -317,37 +366,46 @@ TEST(ReadAheadOnThisSystem, PacketPipeIsAnsweredAsPlainReadsAnswer) {
 
 // Packets of every shape a first copy can have, their mode not shown on
 // the read end, the read-ahead against plain reads of a twin pipe: the same
-// answers and the same packets left, in every shape the copy shows, and
-// in the one it cannot show (a packet of exactly 128 bytes, then one
-// packet, the rest of the copy) the residue read_ahead.h names: the
-// second packet is handed out whole, in pieces, where plain reads take its
-// first 128 bytes and drop the rest.
+// answers and the same packets left. A writer may also turn packet mode on
+// (fcntl on its end) after plain bytes: a copy of plain bytes ending in one
+// packet is the residue the manual page lists, the packet handed out
+// whole, in pieces, where plain reads cut it.
 TEST(ReadAheadOnThisSystem, PacketShapesLeaveWhatPlainReadsLeave) {
   struct Shape {
     const char* name;
+    std::size_t plainFirst;  // bytes written before packet mode is turned on
     std::vector<std::size_t> packets;
-    bool residue;  // the shape the copy cannot show, and longer than a piece
+    bool residue;
   };
   const Shape shapes[] = {
-      {"OneShortPacket", {50}, false},
-      {"OnePacketLongerThanAPiece", {300}, false},
-      {"PacketThenAByte", {100, 1}, false},
-      {"LongPacketThenAByte", {200, 1}, false},
-      {"PacketOfAPieceThenAShortOne", {128, 100}, false},
-      {"PacketOfAPieceThenALongOne", {128, 300}, true},
-      {"ManyPackets", {60, 90, 200, 128, 5, 128, 128, 400}, false},
-      {"PiecesOnly", {128, 128, 128}, false},
+      {"OneShortPacket", 0, {50}, false},
+      {"OnePacketLongerThanAPiece", 0, {300}, false},
+      {"PacketThenAByte", 0, {100, 1}, false},
+      {"LongPacketThenAByte", 0, {200, 1}, false},
+      {"PacketOfAPieceThenAShortOne", 0, {128, 100}, false},
+      {"PacketOfAPieceThenAPieceAndAByte", 0, {128, 129}, false},
+      {"PacketOfAPieceThenALongOne", 0, {128, 300}, false},
+      {"PacketOfAPieceThenAPageLongOne", 0, {128, 4095}, false},
+      {"TwoPacketsOfAPieceThenALongOne", 0, {128, 128, 300}, false},
+      {"ManyPackets", 0, {60, 90, 200, 128, 5, 128, 128, 400}, false},
+      {"PiecesOnly", 0, {128, 128, 128}, false},
+      {"PlainBytesThenAShortPacket", 300, {40}, false},
+      {"PlainBytesThenALongPacket", 4000, {300}, true},
   };
   for (const Shape& shape : shapes) {
     int ahead[2], plain[2];
-    ASSERT_EQ(pipe2(ahead, O_DIRECT), 0);
-    ASSERT_EQ(pipe2(plain, O_DIRECT), 0);
-    ASSERT_EQ(fcntl(ahead[0], F_SETFL, fcntl(ahead[0], F_GETFL) & ~O_DIRECT), 0);
-    std::vector<std::string> written;
+    ASSERT_EQ(pipe(ahead), 0);
+    ASSERT_EQ(pipe(plain), 0);
+    std::string all = PseudoRandomBytes(shape.plainFirst, 99);
+    for (int fd : {ahead[1], plain[1]}) {
+      ASSERT_EQ(::write(fd, all.data(), all.size()), static_cast<ssize_t>(all.size()));
+      ASSERT_EQ(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_DIRECT), 0);
+    }
     for (std::size_t i = 0; i < shape.packets.size(); ++i) {
-      written.push_back(PseudoRandomBytes(shape.packets[i], static_cast<std::uint32_t>(i + 1)));
-      ASSERT_EQ(::write(ahead[1], written.back().data(), written.back().size()), static_cast<ssize_t>(shape.packets[i]));
-      ASSERT_EQ(::write(plain[1], written.back().data(), written.back().size()), static_cast<ssize_t>(shape.packets[i]));
+      std::string packet = PseudoRandomBytes(shape.packets[i], static_cast<std::uint32_t>(i + 1));
+      ASSERT_EQ(::write(ahead[1], packet.data(), packet.size()), static_cast<ssize_t>(packet.size()));
+      ASSERT_EQ(::write(plain[1], packet.data(), packet.size()), static_cast<ssize_t>(packet.size()));
+      all += packet;
     }
     Close(ahead[1]);
     Close(plain[1]);
@@ -365,16 +423,62 @@ TEST(ReadAheadOnThisSystem, PacketShapesLeaveWhatPlainReadsLeave) {
     if (!shape.residue || !PipesCanBeCopied()) {
       EXPECT_TRUE(gotAhead == gotPlain) << shape.name;
     } else {
-      // Plain reads: the first packet, and the first piece of the second.
-      ASSERT_EQ(gotPlain.size(), 2u) << shape.name;
-      EXPECT_TRUE(gotPlain[1] == written[1].substr(0, 128)) << shape.name;
-      std::string all;
-      for (const std::string& piece : gotAhead) all += piece;
-      EXPECT_TRUE(all == written[0] + written[1]) << shape.name;
+      // Every byte handed out, where plain reads lost the packet's end.
+      std::string joinedAhead, joinedPlain;
+      for (const std::string& piece : gotAhead) joinedAhead += piece;
+      for (const std::string& piece : gotPlain) joinedPlain += piece;
+      EXPECT_TRUE(joinedAhead == all) << shape.name;
+      EXPECT_LT(joinedPlain.size(), all.size()) << shape.name;
     }
     Close(ahead[0]);
     Close(plain[0]);
   }
+}
+
+// A writer of packets of a page, a piece and a page, over and over, and a
+// reader that finds the pipe empty at each first one: a plain read answers
+// then, and the next copy finds [a piece, a page]. Plain reads of 128 bytes
+// get each packet's first piece, the oracle here.
+TEST(ReadAheadOnThisSystem, PacketWriterIsAnsweredAsPlainReadsAnswer) {
+  const std::size_t sizes[3] = {4095, 128, 4095};
+  constexpr int kRounds = 20;
+  std::vector<std::string> packets;
+  for (int i = 0; i < 3 * kRounds; ++i) {
+    packets.push_back(PseudoRandomBytes(sizes[i % 3], static_cast<std::uint32_t>(i + 1)));
+  }
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_DIRECT), 0);
+  ASSERT_EQ(fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) & ~O_DIRECT), 0);
+  std::atomic<int> asked{-1}, written{-1};
+  std::thread writer([&] {
+    for (int round = 0; round < kRounds; ++round) {
+      // Written once the reader has asked, and is most likely waiting.
+      while (asked < round) std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (int i = 3 * round; i < 3 * round + 3; ++i) {
+        const std::string& p = packets[static_cast<std::size_t>(i)];
+        if (::write(fds[1], p.data(), p.size()) != static_cast<ssize_t>(p.size())) break;
+      }
+      written = round;
+    }
+    Close(fds[1]);
+  });
+  NativeSystem system;
+  auto reader = std::make_unique<PieceReader>(system, fds[0]);
+  for (int round = 0; round < kRounds; ++round) {
+    asked = round;
+    for (int i = 3 * round; i < 3 * round + 3; ++i) {
+      testing::Answer a = reader->Request();
+      if (i == 3 * round) {
+        while (written < round) std::this_thread::yield();
+      }
+      EXPECT_TRUE(a.error == 0 && a.bytes == packets[static_cast<std::size_t>(i)].substr(0, 128)) << "packet " << i;
+    }
+  }
+  testing::Answer end = reader->Request();
+  EXPECT_EQ(end.count, 0);
+  writer.join();
+  Close(fds[0]);
 }
 #endif
 

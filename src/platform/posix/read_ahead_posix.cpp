@@ -75,8 +75,7 @@ ReadAheadSystem::Peek PosixReadAheadSystem::PeekPipe(Handle handle, void* buffer
   // a plain pipe's copy gets all it asks for; a packet that ends inside the
   // first piece stops that read short, and one longer than it loses its
   // rest, which stops the second short. The packets are still in the
-  // input: plain reads take over from here. Unseen: a packet of exactly a
-  // piece, then one packet, the rest of the copy (read_ahead.h).
+  // input: plain reads take over from here.
   for (ssize_t got = 0; got < n;) {
     ssize_t want = got == 0 && n > kInputPiece ? kInputPiece : n - got;
     ssize_t k = read(copy_[0], bytes + got, static_cast<std::size_t>(want));
@@ -87,12 +86,40 @@ ReadAheadSystem::Peek PosixReadAheadSystem::PeekPipe(Handle handle, void* buffer
     }
     got += k;
   }
+  // Packets alone pass that in one shape: one of exactly a piece, then one
+  // that is all the rest, which plain reads would cut after its first
+  // piece. A copy of a piece and one byte more tells it: its read stops at
+  // the first packet's end, where plain bytes run on. Still unseen: plain
+  // bytes, then a packet that ends the copy (the manual page's list).
+  if (n > 2 * kInputPiece && !PieceRunsOn(static_cast<int>(handle))) return {Peek::Status::Refused, 0};
   return {Peek::Status::Copied, static_cast<std::int32_t>(n)};
 #else
   (void)handle, (void)buffer, (void)size;
   return {Peek::Status::Refused, 0};
 #endif
 }
+
+#if defined(__linux__)
+bool PosixReadAheadSystem::PieceRunsOn(int fd) {
+  unsigned char look[kInputPiece + 1];
+  constexpr ssize_t kLook = sizeof look;
+  ssize_t n;
+  do {
+    n = tee(fd, copy_[1], kLook, SPLICE_F_NONBLOCK);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) return false;
+  ssize_t k;
+  do {
+    k = read(copy_[0], look, kLook);
+  } while (k < 0 && errno == EINTR);
+  if (k == kLook) return true;
+  // The rest of the look goes, so that the next copy finds the private
+  // pipe empty.
+  while (read(copy_[0], look, kLook) > 0) {
+  }
+  return false;
+}
+#endif
 
 void PosixReadAheadSystem::SeekBack(Handle handle, std::int32_t count) {
   lseek(static_cast<int>(handle), -static_cast<off_t>(count), SEEK_CUR);

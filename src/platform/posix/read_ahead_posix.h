@@ -34,6 +34,10 @@ class PosixReadAheadSystem final : public ReadAheadSystem {
   void ReleaseEndings() override;
 
  private:
+  // Whether a copy of the pipe's first piece and one byte more reads as
+  // one: not when a packet ends at the piece.
+  bool PieceRunsOn(int fd);
+
   int copy_[2] = {-1, -1};
   bool takeIntoDevNull_ = true;
   int discard_ = -1;  // /dev/null, for the bytes taken from a pipe

@@ -17,7 +17,16 @@ HandleKind KindToReadAhead(HANDLE h) {
       LARGE_INTEGER zero{}, position;
       return ::SetFilePointerEx(h, zero, &position, FILE_CURRENT) ? HandleKind::File : HandleKind::Other;
     }
-    case FILE_TYPE_PIPE: return HandleKind::Pipe;
+    case FILE_TYPE_PIPE: {
+      // A message pipe is looked into a message at a time, whatever its
+      // read mode: a look to copy each message and a look and a read to
+      // take it, where one plain read takes it, or in byte mode several.
+      DWORD flags = 0;
+      if (::GetNamedPipeInfo(h, &flags, nullptr, nullptr, nullptr) && (flags & PIPE_TYPE_MESSAGE) != 0) {
+        return HandleKind::Other;
+      }
+      return HandleKind::Pipe;
+    }
     default: return HandleKind::Other;
   }
 }

@@ -9,7 +9,8 @@
 namespace prumer {
 
 // A disk file is read in blocks and its file pointer set back at the end; a
-// pipe is looked into with PeekNamedPipe, which leaves its content in place.
+// byte pipe is looked into with PeekNamedPipe, which leaves its content in
+// place; a message pipe is read plainly.
 // Once the input is read ahead, the console's control events give it back
 // (control_events.h).
 class Win32ReadAheadSystem final : public ReadAheadSystem {
