@@ -8,9 +8,10 @@ namespace prumer {
 
 void EndRun(int exitCode) {
   RunExitHook();
-  // Closing: the input stream has nothing to hand over; output streams write
-  // out what they still hold. Failures here are recorded and never examined.
-  for (TextStream* s : {&StdIn, &StdOut, &StdErr}) {
+  // Closing: the output streams write out what they still hold. Failures
+  // here are recorded and never examined. Standard input stays as it is:
+  // what it read ahead is given back next.
+  for (TextStream* s : {&StdOut, &StdErr}) {
     WriteOut(*s);
     s->state = TextStream::State::Closed;
   }

@@ -39,7 +39,7 @@ bool WriteOutStep(TextStream& s) {
   if (s.pos == 0) return true;
   std::int32_t size = s.pos;
   s.pos = 0;
-  std::int32_t error = CurrentPlatform().Write(s.handle, s.output->bytes, size);
+  std::int32_t error = CurrentPlatform().Write(s.handle, s.bytes, size);
   SetIoResult(error);
   return error == 0;
 }
@@ -59,14 +59,14 @@ void WriteBytes(TextStream& s, const char* data, std::int32_t size) {
   if (s.state != TextStream::State::Output && !OpenForWriting(s)) return;
   std::int32_t free = kStreamBufferSize - s.pos;
   while (size >= free) {
-    std::memcpy(s.output->bytes + s.pos, data, static_cast<std::size_t>(free));
+    std::memcpy(s.bytes + s.pos, data, static_cast<std::size_t>(free));
     s.pos = kStreamBufferSize;
     data += free;
     size -= free;
     if (!WriteOutStep(s)) return;  // the rest of this item is dropped
     free = kStreamBufferSize;
   }
-  std::memcpy(s.output->bytes + s.pos, data, static_cast<std::size_t>(size));
+  std::memcpy(s.bytes + s.pos, data, static_cast<std::size_t>(size));
   s.pos += size;
 }
 

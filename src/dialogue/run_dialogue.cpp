@@ -1,6 +1,7 @@
 #include "dialogue/run_dialogue.h"
 
 #include "number_text/exponent_text.h"
+#include "console/text_input.h"
 #include "console/text_stream.h"
 #include "dialogue/collect_values.h"
 

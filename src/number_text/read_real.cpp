@@ -25,7 +25,7 @@ Extended TakeConverted(const TextToRealResult& r) {
 
 }  // namespace detail
 
-Extended ReadReal(TextStream& s, bool& found) {
+Extended ReadReal(InputStream& s, bool& found) {
   int c;
   found = false;
   do {
@@ -39,25 +39,30 @@ Extended ReadReal(TextStream& s, bool& found) {
   // in the stream, to the end of input, or to 64 bytes without reading a
   // 65th. While it runs into the end of the buffered bytes, a refill keeps
   // it in front of the new ones, so that it ends up whole in the buffer.
-  const unsigned char* start = s.data + s.pos;
+  const unsigned char* data = s.Data();
+  const unsigned char* start = data + s.pos;
   const unsigned char* from = start;
   const unsigned char* stop;
   bool more = true;
   for (;;) {
     // Bytes in hand count only once handed out: the scan ends at their end
     // as at the 0 after the buffered bytes.
-    stop = std::min<const unsigned char*>(detail::FirstBlankOrControl(from), s.data + s.handedOut);
+    stop = std::min<const unsigned char*>(detail::FirstBlankOrControl(from), data + s.HandedOut());
     if (stop - start >= kMaxTokenLength) {
       stop = start + kMaxTokenLength;
       break;
     }
-    if (stop < s.data + s.handedOut || !more) break;
+    if (stop < data + s.HandedOut() || !more) break;
     auto scanned = stop - start;
-    more = detail::Fill(s);  // at the end of input, or after a failed read, the token ends where it is
-    start = s.data + s.pos;
+    // After a failed read the token ends where it is; at the end of input
+    // the byte 26 handed out after it ends it.
+    std::int32_t failure = s.Fill().error;
+    SetIoResult(failure);
+    more = failure == 0;
+    start = data + s.pos;
     from = start + scanned;
   }
-  s.pos = static_cast<std::int32_t>(stop - s.data);
+  s.pos = static_cast<std::int32_t>(stop - data);
   // The grammar pass needs a byte after the token that no number contains:
   // here the blank or control byte, or the 0 after the bytes in hand, that
   // ends it. A token cut at 64 bytes, or one cut by the end of the bytes

@@ -2,7 +2,7 @@
 // converting it.
 #pragma once
 
-#include "console/text_stream.h"
+#include "console/text_input.h"
 #include "number_text/text_to_real.h"
 #include "numeric/extended.h"
 
@@ -22,6 +22,6 @@ Extended TakeConverted(const TextToRealResult& r);
 // the I/O result code to 106 for a token that is not a number; raises the
 // overflow fault for a number beyond the extended range. At the end of input
 // before any token the result is +0 and foundToken is false.
-Extended ReadReal(TextStream& s, bool& foundToken);
+Extended ReadReal(InputStream& s, bool& foundToken);
 
 }  // namespace prumer

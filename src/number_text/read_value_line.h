@@ -6,7 +6,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "console/text_stream.h"
+#include "console/io_result.h"
+#include "console/text_input.h"
 #include "failure/store_double.h"
 #include "number_text/number_grammar.h"
 #include "number_text/number_value.h"
@@ -40,7 +41,7 @@ inline ValueLine::Kind KindOfStored(double value) {
 
 // The rest of a line discarded once the caller has stored its number,
 // and the kind of what was stored.
-[[gnu::noinline]] inline ValueLine DiscardRest(TextStream& s, double stored) {
+[[gnu::noinline]] inline ValueLine DiscardRest(InputStream& s, double stored) {
   DiscardLine(s);
   return {stored, KindOfStored(stored)};
 }
@@ -49,7 +50,7 @@ inline ValueLine::Kind KindOfStored(double value) {
 // not yet open, blanks or a token that run past them, a token of 64 bytes
 // or more. ReadReal reads it.
 template <class StorePlace>
-[[gnu::noinline]] ValueLine ReadValueLineInGeneral(TextStream& s) {
+[[gnu::noinline]] ValueLine ReadValueLineInGeneral(InputStream& s) {
   bool found;
   ValueLine line = DiscardRest(s, StoreDouble<StorePlace>(ReadReal(s, found)));
   if (!found) line.kind = ValueLine::Kind::None;
@@ -61,13 +62,13 @@ template <class StorePlace>
 // come one by one: a whole NumberParts handed here would be kept in memory
 // on the usual line too.
 template <class StorePlace>
-[[gnu::noinline]] ValueLine TakeTokenInGeneral(TextStream& s, const unsigned char* stop, bool number, bool negative,
+[[gnu::noinline]] ValueLine TakeTokenInGeneral(InputStream& s, const unsigned char* stop, bool number, bool negative,
                                               std::uint64_t leading, const unsigned char* rest,
                                               const unsigned char* restEnd, std::int32_t exponent) {
-  auto at = static_cast<std::int32_t>(stop - s.data);
+  auto at = static_cast<std::int32_t>(stop - s.Data());
   // A read of the token reads the byte after it, and a fault comes before
   // any byte of the rest of the line.
-  if (!HandOutThrough(s, at)) [[unlikely]]
+  if (!s.HandOutThrough(at)) [[unlikely]]
     return ReadValueLineInGeneral<StorePlace>(s);
   s.pos = at;
   NumberParts parts{stop, number, negative, leading, rest, restEnd, exponent, false};
@@ -78,7 +79,7 @@ template <class StorePlace>
 // after it, where it lies: its checks, then the value by the fused store,
 // by the checked path, or by ReadReal.
 template <class StorePlace>
-[[gnu::always_inline]] inline ValueLine ReadOtherLine(TextStream& s, const unsigned char* p, const NumberParts& parts,
+[[gnu::always_inline]] inline ValueLine ReadOtherLine(InputStream& s, const unsigned char* p, const NumberParts& parts,
                                                       const unsigned char* lf, bool ends) {
   // A token of 64 bytes or more is cut there, where the pass went on. (One
   // that runs to the 0 after the bytes in hand, which may stand before
@@ -93,9 +94,9 @@ template <class StorePlace>
     return TakeTokenInGeneral<StorePlace>(s, stop, number, parts.negative, parts.leading, parts.rest, parts.restEnd,
                                           parts.exponent);
   const unsigned char* last = ends ? lf : stop;
-  if (!HandOutThrough(s, static_cast<std::int32_t>(last - s.data))) [[unlikely]]
+  if (!s.HandOutThrough(static_cast<std::int32_t>(last - s.Data()))) [[unlikely]]
     return ReadValueLineInGeneral<StorePlace>(s);
-  s.pos = static_cast<std::int32_t>(last + ends - s.data);
+  s.pos = static_cast<std::int32_t>(last + ends - s.Data());
   double value = StoreInRange(parts);
   if (!ends) [[unlikely]]
     return DiscardRest(s, value);
@@ -112,14 +113,13 @@ template <class StorePlace>
 // line's end: an LF or CR LF right after the token, else the line's
 // discard. The general read takes whatever that cannot finish.
 template <class StorePlace>
-[[gnu::always_inline]] inline ValueLine ReadValueLine(TextStream& s) {
-  // Kept here: the stores to the counters would have it loaded again.
-  const unsigned char* data = s.data;
+[[gnu::always_inline]] inline ValueLine ReadValueLine(InputStream& s) {
+  const unsigned char* data = s.Data();
   const unsigned char* p = data + s.pos;
   while (*p <= ' ') [[unlikely]] {
     // The 0 after the bytes in hand lies at or past their handed-out end,
-    // and so does the 0 of a stream not yet open (StartConsoleStreams).
-    if (p >= data + s.handedOut || *p == kEndOfInputByte) return detail::ReadValueLineInGeneral<StorePlace>(s);
+    // and so does the 0 of a stream not yet open (input_stream.h).
+    if (p >= data + s.HandedOut() || *p == kEndOfInputByte) return detail::ReadValueLineInGeneral<StorePlace>(s);
     ++p;
   }
   // The 0 after the bytes in hand bounds the pass.
@@ -133,7 +133,7 @@ template <class StorePlace>
     // A number, at most 14 bytes long, within 10^+-32 and not negative:
     // Small, with nothing to ask.
     auto at = static_cast<std::int32_t>(lf - data);
-    if (!HandOutThrough(s, at)) [[unlikely]]
+    if (!s.HandOutThrough(at)) [[unlikely]]
       return detail::ReadValueLineInGeneral<StorePlace>(s);
     s.pos = at + 1;
     return {detail::StoreUsual(parts), ValueLine::Kind::Small};

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/text_stream.h"
 #include "number_text/digit_run.h"
+#include "platform/input_layout.h"
 
 namespace prumer {
 

@@ -15,10 +15,9 @@
 // doc/prumer.1, under NOTES.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
-#include "platform/input_cursor.h"
+#include "platform/input_layout.h"
 #include "platform/platform.h"
 
 namespace prumer {
@@ -70,47 +69,5 @@ class ReadAheadSystem {
  protected:
   ~ReadAheadSystem() = default;
 };
-
-class ReadAhead {
- public:
-  ReadAhead(ReadAheadSystem& system, Handle handle, InputCursor& cursor);
-
-  // Hands out the next piece, keeping the unread bytes (fewer than
-  // kMaxTokenLength) right in front of it, and moves pos with them. The
-  // answer is the plain read's: count is the piece's size, 0 at the end of
-  // input; on an error nothing is handed out.
-  ReadOutcome Fill();
-
-  // Gives back what was read ahead and not handed out; the bytes in hand
-  // are dropped. Reading may go on after it. Safe in a signal handler that
-  // interrupts Fill: see the members it reads.
-  void GiveBack();
-
- private:
-  bool ReadsAhead();
-  ReadOutcome ReadPlainly();
-  ReadOutcome FillFromFile();
-  ReadOutcome FillFromPipe();
-  ReadOutcome HandOut();
-  void KeepUnread();
-  void TakeHandedOut();
-
-  ReadAheadSystem* system_;
-  Handle handle_;
-  InputCursor* c_;
-  std::int32_t blockSize_;
-  // Read by GiveBack, so by the ending handler: each changes by one store,
-  // or while endings are held.
-  std::atomic<HandleKind> kind_{HandleKind::Unknown};  // until the first fill asks
-  // From now on every fill is a plain read: the kind is not read ahead, or
-  // reading ahead was given up (another reader, a failed block read, copies
-  // refused, the end of input). A word, not a bool: a one-byte atomic is
-  // not lock-free everywhere (riscv64), and the ending handler reads it.
-  std::atomic<std::int32_t> plain_{0};
-  std::atomic<std::int32_t> takenTo_{kInputCarry};  // pipe: data[takenTo_, handedOut) is still in the pipe
-  std::atomic<std::int64_t> fileAt_{-1};  // file: the position after the last block read, once known
-};
-static_assert(std::atomic<HandleKind>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free &&
-              std::atomic<std::int64_t>::is_always_lock_free);
 
 }  // namespace prumer

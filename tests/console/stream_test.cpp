@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/io_result.h"
+#include "console/text_input.h"
 #include "console/text_stream.h"
 #include "support/case_name.h"
 #include "support/fake_platform.h"
@@ -16,7 +17,7 @@ namespace {
 using testing::FakePlatform;
 using testing::FakePlatformScope;
 
-std::string ReadAll(TextStream& s, int limit = 10000) {
+std::string ReadAll(InputStream& s, int limit = 10000) {
   std::string out;
   for (int i = 0; i < limit; ++i) {
     int c = ReadChar(s);
@@ -32,10 +33,10 @@ TEST(InputStream, BindsOnFirstReadAndFetchesAtMost128Bytes) {
   fake->AddInput(std::string(300, 'a'));
   EXPECT_EQ(ReadChar(StdIn), 'a');
   EXPECT_EQ(fake->handleRequests, 1);
-  EXPECT_EQ(fake->reads, 1);
-  EXPECT_EQ(StdIn.handedOut - kInputCarry, 128);
+  EXPECT_EQ(fake->StandardInput().reads, 1);
+  EXPECT_EQ(StdIn.HandedOut() - kInputCarry, 128);
   EXPECT_EQ(ReadAll(StdIn).size(), 299u);
-  EXPECT_EQ(fake->reads, 4);  // 128 + 128 + 44, then the read of 0 bytes
+  EXPECT_EQ(fake->StandardInput().reads, 4);  // 128 + 128 + 44, then the read of 0 bytes
 }
 
 TEST(InputStream, ChunksAcrossTheBufferBoundaryArriveInOrder) {
@@ -55,7 +56,7 @@ TEST(InputStream, Byte26EndsInputForGoodWithoutAskingTheSystemAgain) {
   fake->AddInput("more");
   EXPECT_EQ(ReadChar(StdIn), 'A');
   for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadChar(StdIn), kEndOfInput);
-  EXPECT_EQ(fake->reads, 1);
+  EXPECT_EQ(fake->StandardInput().reads, 1);
   DiscardLine(StdIn);
   EXPECT_EQ(ReadChar(StdIn), kEndOfInput);
   EXPECT_EQ(IoResult(), 0);
@@ -69,7 +70,7 @@ TEST(InputStream, AfterZeroBytesEveryReadIsEndOfInputWithoutASystemCall) {
   fake->AddInput("late");
   EXPECT_EQ(ReadChar(StdIn), kEndOfInput);
   DiscardLine(StdIn);
-  EXPECT_EQ(fake->reads, 2);
+  EXPECT_EQ(fake->StandardInput().reads, 2);
   EXPECT_EQ(IoResult(), 0);
 }
 
@@ -78,7 +79,7 @@ TEST(InputStream, MissingHandleGives104AndIsRetried) {
   fake->missing[StdHandleId::Input] = true;
   EXPECT_EQ(ReadChar(StdIn), kEndOfInput);
   EXPECT_EQ(TakeIoResult(), kNoInputHandle);
-  EXPECT_EQ(StdIn.state, TextStream::State::Closed);
+  EXPECT_FALSE(StdIn.IsOpen());
   fake->missing[StdHandleId::Input] = false;
   fake->AddInput("7");
   EXPECT_EQ(ReadChar(StdIn), '7');
@@ -86,7 +87,7 @@ TEST(InputStream, MissingHandleGives104AndIsRetried) {
 
 TEST(InputStream, FailedReadSetsTheSystemCodeAndAsksAgainNextTime) {
   FakePlatformScope fake;
-  fake->input.push_back({"", 5, false});
+  fake->input.steps.push_back({"", 5, false});
   fake->AddInput("ok");
   EXPECT_EQ(ReadChar(StdIn), kEndOfInput);
   EXPECT_EQ(TakeIoResult(), 5);
@@ -95,11 +96,11 @@ TEST(InputStream, FailedReadSetsTheSystemCodeAndAsksAgainNextTime) {
 
 TEST(InputStream, BrokenPipeIsTheEndOfInputWithoutACode) {
   FakePlatformScope fake;
-  fake->input.push_back({"", 109, true});
+  fake->input.steps.push_back({"", 109, true});
   EXPECT_EQ(ReadChar(StdIn), kEndOfInput);
   EXPECT_EQ(IoResult(), 0);
   EXPECT_EQ(ReadChar(StdIn), kEndOfInput);
-  EXPECT_EQ(fake->reads, 1);
+  EXPECT_EQ(fake->StandardInput().reads, 1);
 }
 
 TEST(InputStream, PutBackDeliversTheSameByteAgainAlsoAfterARefill) {

@@ -1,6 +1,5 @@
 #include "differential/dialogue_agreement.h"
 
-#include <optional>
 
 #include "console/text_stream.h"
 #include "dialogue/run_dialogue.h"
@@ -8,7 +7,6 @@
 #include "failure/last_chance.h"
 #include "reference/reference.h"
 #include "support/fake_platform.h"
-#include "support/lent_input.h"
 #include "support/run_floating_point.h"
 
 namespace prumer::testing {
@@ -26,12 +24,11 @@ struct Run {
 Run RunProgram(const std::string& input, SplitMix& rng) {
   RunFloatingPoint fp;
   FakePlatformScope fake;
-  std::optional<LentInput> lent;
   if (rng.OneIn(2)) {
-    // Read ahead and lent in place, its blocks ending anywhere.
+    // Read ahead, its blocks ending anywhere.
     bool pipe = rng.OneIn(2);
-    lent.emplace(*fake, input, pipe, static_cast<std::int32_t>(64 + rng.Below(1000)),
-                 static_cast<std::int32_t>(1 + rng.Below(700)));
+    fake->input = ReadAheadScript(input, pipe, static_cast<std::int32_t>(64 + rng.Below(1000)),
+                                  static_cast<std::int32_t>(1 + rng.Below(700)));
   } else {
     for (std::size_t at = 0; at < input.size();) {
       std::size_t n = 1 + rng.Below(200);

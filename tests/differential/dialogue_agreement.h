@@ -10,8 +10,8 @@
 namespace prumer::testing {
 
 // Empty when both agree; otherwise both sides. The input reaches the
-// program in reads of random sizes taken from rng, or read ahead and lent
-// in place in blocks of random sizes.
+// program in reads of random sizes taken from rng, or read ahead in blocks
+// of random sizes.
 std::string DialogueDisagreement(const std::string& input, SplitMix& rng);
 
 }  // namespace prumer::testing

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "differential/agreement_assertion.h"
 #include "differential/token_generator.h"
 #include "support/fake_platform.h"
-#include "support/lent_input.h"
 #include "support/run_floating_point.h"
 
 namespace prumer {
@@ -62,8 +60,8 @@ std::string Separator(testing::SplitMix& rng) {
   return kAfter[rng.Below(sizeof kAfter / sizeof kAfter[0])];
 }
 
-// Lines of random tokens, handed over in reads of random sizes, or lent in
-// place from blocks of random sizes: most tokens lie in the buffer, some
+// Lines of random tokens, handed over in reads of random sizes, or read
+// ahead in blocks of random sizes: most tokens lie in the buffer, some
 // run across a refill at whatever place it falls.
 TEST_F(ReadRealDifferential, LinesInReadsOfAnySize) {
   testing::SeededCases seeded(1);
@@ -82,10 +80,9 @@ TEST_F(ReadRealDifferential, LinesInReadsOfAnySize) {
       if (tokens.back().size() == 64 && rng.OneIn(2)) input += "7x";
       input += Separator(rng);
     }
-    std::optional<testing::LentInput> lent;
     if (done / kBatch % 2 == 1) {
-      lent.emplace(*fake, input, rng.OneIn(2), static_cast<std::int32_t>(64 + rng.Below(2000)),
-                   static_cast<std::int32_t>(1 + rng.Below(rng.OneIn(4) ? 300 : 40)));
+      fake->input = testing::ReadAheadScript(input, rng.OneIn(2), static_cast<std::int32_t>(64 + rng.Below(2000)),
+                                             static_cast<std::int32_t>(1 + rng.Below(rng.OneIn(4) ? 300 : 40)));
     } else {
       for (std::size_t at = 0; at < input.size();) {
         std::size_t n = 1 + rng.Below(rng.OneIn(4) ? 300 : 40);
@@ -101,31 +98,27 @@ TEST_F(ReadRealDifferential, LinesInReadsOfAnySize) {
     }
     // Every token was taken: what is left is at most a blank line.
     for (int c = ReadChar(StdIn); c != kEndOfInput; c = ReadChar(StdIn)) EXPECT_LE(c, ' ');
-    if (lent) {
-      EXPECT_EQ(fake->reads, 0) << "lent in place, no byte is copied out by a read";
-    }
   }
 }
 
 // Each token as the first read of a run, after some blanks, its bytes
 // split between two reads at a random place (or at every place, for the
-// tokens that the digit loop's boundaries make interesting). Lent, the cut
-// is the end of a pipe's copy.
+// tokens that the digit loop's boundaries make interesting). Read ahead,
+// the cut is the end of a pipe's copy.
 void ReadAsFirstToken(const std::string& token, std::size_t cut, const std::string& before,
-                      const std::string& after, bool lentInPlace) {
+                      const std::string& after, bool readAhead) {
   FakePlatformScope fake;
   std::string input = before + token + after;
   std::size_t at = before.size() + cut;
-  std::optional<testing::LentInput> lent;
-  if (lentInPlace) {
-    lent.emplace(*fake, input, true, kInputBlock, static_cast<std::int32_t>(std::max<std::size_t>(at, 1)));
+  if (readAhead) {
+    fake->input = testing::ReadAheadScript(input, true, kInputBlock, static_cast<std::int32_t>(std::max<std::size_t>(at, 1)));
   } else {
     // A read of no bytes would be the end of the input: no empty piece.
     if (at > 0) fake->AddInput(input.substr(0, at));
     if (at < input.size()) fake->AddInput(input.substr(at));
   }
   ::testing::AssertionResult agrees = ReadsAs(token);
-  EXPECT_TRUE(agrees) << "cut after " << cut << " bytes of the token" << (lentInPlace ? ", lent" : "");
+  EXPECT_TRUE(agrees) << "cut after " << cut << " bytes of the token" << (readAhead ? ", read ahead" : "");
 }
 
 TEST_F(ReadRealDifferential, FirstTokenCutByARefill) {
@@ -137,8 +130,8 @@ TEST_F(ReadRealDifferential, FirstTokenCutByARefill) {
                             "4.9406564584124654e-324"}) {
     std::string t = token;
     for (std::size_t cut = 0; cut <= t.size(); ++cut) {
-      for (bool lent : {false, true}) {
-        ReadAsFirstToken(t, cut, std::string(rng.Below(130), ' '), rng.OneIn(2) ? "\n" : "", lent);
+      for (bool readAhead : {false, true}) {
+        ReadAsFirstToken(t, cut, std::string(rng.Below(130), ' '), rng.OneIn(2) ? "\n" : "", readAhead);
       }
     }
   }

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,6 @@
 #include "numeric/soft/soft_extended.h"
 #include "reference/reference.h"
 #include "support/fake_platform.h"
-#include "support/lent_input.h"
 #include "support/run_floating_point.h"
 
 namespace prumer {
@@ -81,7 +79,7 @@ std::string Decorated(const std::string& token, testing::SplitMix& rng) {
   return line + '\n';
 }
 
-// The lines, handed over in reads of random sizes or lent in place, read
+// The lines, handed over in reads of random sizes or read ahead, read
 // as the collection reads them, its checked sum after each.
 class ValueLineDifferential : public ::testing::Test {
  protected:
@@ -89,10 +87,9 @@ class ValueLineDifferential : public ::testing::Test {
     testing::FakePlatformScope fake;
     std::string input;
     for (const Line& line : lines) input += Decorated(line.token, rng);
-  std::optional<testing::LentInput> lent;
     if (rng.OneIn(2)) {
-      lent.emplace(*fake, input, rng.OneIn(2), static_cast<std::int32_t>(64 + rng.Below(4000)),
-                   static_cast<std::int32_t>(1 + rng.Below(900)));
+      fake->input = testing::ReadAheadScript(input, rng.OneIn(2), static_cast<std::int32_t>(64 + rng.Below(4000)),
+                                             static_cast<std::int32_t>(1 + rng.Below(900)));
     } else {
       for (std::size_t at = 0; at < input.size();) {
         std::size_t n = 1 + rng.Below(rng.OneIn(4) ? 3000 : 300);
@@ -109,8 +106,8 @@ class ValueLineDifferential : public ::testing::Test {
       ASSERT_EQ(TakeIoResult(), 0) << Quoted(line.token);
       // The line's bytes, through its LF, were read: the pieces that hold
       // them are handed out, and no more.
-      ASSERT_LE(StdIn.pos, StdIn.handedOut) << Quoted(line.token);
-      ASSERT_LT(StdIn.handedOut - StdIn.pos, kInputPiece) << Quoted(line.token);
+      ASSERT_LE(StdIn.pos, StdIn.HandedOut()) << Quoted(line.token);
+      ASSERT_LT(StdIn.HandedOut() - StdIn.pos, kInputPiece) << Quoted(line.token);
       // Whichever way it was read, the kind is the value's.
       bool small = !std::signbit(x) && x < 0x1p969;
       ASSERT_EQ(read.kind, small ? ValueLine::Kind::Small : ValueLine::Kind::Other) << Quoted(line.token);

@@ -10,15 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/io_result.h"
 #include "number_text/read_real.h"
-#include "console/text_stream.h"
+#include "console/text_input.h"
 #include "support/fake_platform.h"
-#include "support/lent_input.h"
 #include "reference/reference.h"
 #include "support/scripted_input.h"
 
@@ -32,18 +30,17 @@ struct Step {
   bool operator==(const Step&) const = default;
 };
 
-// lent: read ahead as a file or a pipe that the seed shapes, and lent in place.
-std::vector<Step> ReadAllValues(const std::string& bytes, std::uint32_t chunkSeed, bool lent = false) {
+// readAhead: read ahead as a file or a pipe that the seed shapes.
+std::vector<Step> ReadAllValues(const std::string& bytes, std::uint32_t chunkSeed, bool readAhead = false) {
   using namespace prumer;
   testing::FakePlatformScope fake;
-  std::optional<testing::LentInput> lentInput;
-  if (lent) {
-    lentInput.emplace(*fake, bytes, (chunkSeed & 1) != 0, static_cast<std::int32_t>(1 + (chunkSeed >> 1) % 700),
-                      static_cast<std::int32_t>(1 + (chunkSeed >> 11) % 300));
+  if (readAhead) {
+    fake->input = testing::ReadAheadScript(bytes, (chunkSeed & 1) != 0, static_cast<std::int32_t>(1 + (chunkSeed >> 1) % 700),
+                                           static_cast<std::int32_t>(1 + (chunkSeed >> 11) % 300));
   }
   std::size_t at = 0;
   std::uint32_t state = chunkSeed | 1;
-  while (!lent && at < bytes.size()) {
+  while (!readAhead && at < bytes.size()) {
     state = state * 1103515245u + 12345u;
     std::size_t n = chunkSeed == 0 ? bytes.size() : 1 + (state >> 16) % 200;
     fake->AddInput(bytes.substr(at, n));
@@ -63,8 +60,8 @@ std::vector<Step> ReadAllValues(const std::string& bytes, std::uint32_t chunkSee
     if (code != 0 && code != kInvalidNumericInput) __builtin_trap();
     steps.push_back({found, v.sig, v.signExp, code});
     if (!found) {
-      int reads = fake->reads;
-      if (ReadChar(StdIn) != kEndOfInput || fake->reads != reads) __builtin_trap();  // the end is for good
+      int reads = fake->StandardInput().reads;
+      if (ReadChar(StdIn) != kEndOfInput || fake->StandardInput().reads != reads) __builtin_trap();  // the end is for good
       return steps;
     }
     DiscardLine(StdIn);

@@ -1,8 +1,7 @@
-// ReadReal and ReadValueLine over the fake platform: skipping, the token
-// limits, put back, codes.
+// ReadReal over the fake platform: skipping, the token limits, put back,
+// codes.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -10,8 +9,7 @@
 
 #include "console/io_result.h"
 #include "number_text/read_real.h"
-#include "number_text/read_value_line.h"
-#include "console/text_stream.h"
+#include "console/text_input.h"
 #include "reference/reference.h"
 #include "support/fake_platform.h"
 
@@ -120,7 +118,7 @@ TEST(ReadReal, NotANumberSets106AndConsumesOnlyTheToken) {
 TEST(ReadReal, AFailedReadMidTokenEndsItAndKeepsTheSystemCode) {
   FakePlatformScope fake;
   fake->AddInput("34");
-  fake->input.push_back({"", 5, false});
+  fake->input.steps.push_back({"", 5, false});
   bool found;
   EXPECT_EQ(Read(found), 34.0);
   EXPECT_EQ(TakeIoResult(), 5);
@@ -129,7 +127,7 @@ TEST(ReadReal, AFailedReadMidTokenEndsItAndKeepsTheSystemCode) {
 TEST(ReadReal, AFailedReadUnderABadTokenGives106) {
   FakePlatformScope fake;
   fake->AddInput("3x");
-  fake->input.push_back({"", 5, false});
+  fake->input.steps.push_back({"", 5, false});
   bool found;
   Read(found);
   EXPECT_EQ(TakeIoResult(), kInvalidNumericInput);
@@ -152,12 +150,12 @@ class CutTokenTest : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(CutTokenTest, ReadsAsIfWhole) {
   FakePlatformScope fake;
-  for (const auto& step : GetParam().reads) fake->input.push_back(step);
+  for (const auto& step : GetParam().reads) fake->input.steps.push_back(step);
   bool found;
   EXPECT_EQ(Read(found), GetParam().value);
   EXPECT_TRUE(found);
   EXPECT_EQ(TakeIoResult(), GetParam().code);
-  EXPECT_EQ(fake->reads, 2);  // the first piece and the rest (or the end, or the failure)
+  EXPECT_EQ(fake->StandardInput().reads, 2);  // the first piece and the rest (or the end, or the failure)
   EXPECT_EQ(Rest(), GetParam().rest);
 }
 
@@ -175,110 +173,6 @@ INSTANTIATE_TEST_SUITE_P(
                               0,
                               "111111\n"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// ReadValueLine on a line cut by the end of the buffered bytes: it reads as
-// ReadReal, its store and DiscardLine would, with one system read per
-// refill; a failed read is not asked again within the token.
-struct ValueLineCutCase {
-  const char* name;
-  std::vector<testing::FakePlatform::InputStep> reads;  // after the first piece
-  double value;
-  std::int32_t code;
-  int systemReads;
-  std::string rest;  // what the stream holds after the line
-};
-
-void PrintTo(const ValueLineCutCase& c, std::ostream* os) { *os << c.name; }
-
-class ValueLineCutTest : public ::testing::TestWithParam<ValueLineCutCase> {};
-
-TEST_P(ValueLineCutTest, ReadsAsReadRealWould) {
-  FakePlatformScope fake;
-  for (const auto& step : GetParam().reads) fake->input.push_back(step);
-  ReadChar(StdIn);  // opens the stream with the first piece
-  PutBack(StdIn);
-  ValueLine line = ReadValueLine<struct TestStore>(StdIn);
-  // A failed read makes the line one that the dialogue checks at once.
-  EXPECT_EQ(line.kind, GetParam().code == 0 ? ValueLine::Kind::Small : ValueLine::Kind::Other);
-  EXPECT_EQ(line.value, GetParam().value);
-  EXPECT_EQ(TakeIoResult(), GetParam().code);
-  EXPECT_EQ(fake->reads, GetParam().systemReads);
-  EXPECT_EQ(Rest(), GetParam().rest);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ValueLineCutTest,
-    ::testing::Values(
-        ValueLineCutCase{"ShortNumber", {{"12"}, {"34.5\n-1\n"}}, 1234.5, 0, 2, "-1\n"},
-        ValueLineCutCase{"TwentyDigits", {{"1234567890"}, {"1234567890e-5\n"}}, 123456789012345.67890, 0, 2, ""},
-        ValueLineCutCase{"CutInTheExponent", {{"1.25e"}, {"2\n"}}, 125.0, 0, 2, ""},
-        ValueLineCutCase{"BlankAfterTheCut", {{"12"}, {"3 x\n7\n"}}, 123.0, 0, 2, "7\n"},
-        ValueLineCutCase{"EndOfInputAfterTheCut", {{"12"}}, 12.0, 0, 2, ""},
-        // The rest of the line is still discarded: its read comes after the failed one.
-        ValueLineCutCase{"FailedReadAfterTheCut", {{"12"}, {"", 5, false}, {"7\n8\n"}}, 12.0, 5, 3, "8\n"},
-        // The number whole in the first piece, the failure in its words:
-        // the discard ends there, as at the end of input.
-        ValueLineCutCase{"FailedReadInTheWordsAfter", {{"12 k"}, {"", 5, false}, {"g\n7\n"}}, 12.0, 5, 2, "g\n7\n"},
-        ValueLineCutCase{"WordsAfterTheCut", {{"12 k"}, {"g\r\n7\n"}}, 12.0, 0, 2, "7\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// Every shape of a value line, after an opening line: the number stored as
-// the reference stores it, and the line consumed through its LF, whatever
-// follows the number. A lone CR ends no line, and a byte 26 ends the input.
-TEST(ReadValueLine, TakesTheFirstNumberAndTheWholeLineOfEveryShape) {
-  const struct {
-    const char* line;
-    const char* token;  // the number the line holds
-    const char* rest;   // what the stream holds after it
-  } cases[] = {
-      {"5\n7\n", "5", "7\n"},
-      {"-5\n7\n", "-5", "7\n"},
-      {"+.5e+1\n7\n", "+.5e+1", "7\n"},
-      {".18010896784161562991E-1\n7\n", ".18010896784161562991E-1", "7\n"},
-      {"1234567890123456789012345678\n7\n", "1234567890123456789012345678", "7\n"},
-      {"9e63\n7\n", "9e63", "7\n"},
-      {"9e64\n7\n", "9e64", "7\n"},
-      {"1e-64\r\n7\n", "1e-64", "7\n"},
-      {"5\r\n7\n", "5", "7\n"},
-      {"-2.5e3\r\n7\r\n", "-2.5e3", "7\r\n"},
-      {"  \t5\n7\n", "5", "7\n"},
-      {"\n\r\n \n5\n7\n", "5", "7\n"},
-      {"12.5 kg\n7\n", "12.5", "7\n"},
-      {"12.5\tkg\r\n7\n", "12.5", "7\n"},
-      {"3 -1 7\n7\n", "3", "7\n"},
-      {"5 \n7\n", "5", "7\n"},
-      {"1\r2\n7\n", "1", "7\n"},
-      {"5\r\r\n7\n", "5", "7\n"},
-      {"5\r", "5", ""},
-      {"5\x1a\n7\n", "5", ""},
-      {"1e99999\r\n7\n", "1e99999", "7\n"},
-  };
-  for (const auto& c : cases) {
-    FakePlatformScope fake;
-    fake->AddInput(std::string("0\n") + c.line);
-    ReadValueLine<struct TestStore>(StdIn);  // opens the stream
-    ValueLine line = ReadValueLine<struct TestStore>(StdIn);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(line.value),
-              reference::StoreDouble(reference::ValueOfToken(c.token).value).bits)
-        << c.line;
-    EXPECT_EQ(TakeIoResult(), 0) << c.line;
-    EXPECT_EQ(Rest(), c.rest) << c.line;
-  }
-}
-
-// A line whose first token is no number: 106, and the line is consumed
-// all the same, so that the run ends with it read.
-TEST(ReadValueLine, ALineThatIsNoNumberSets106AndIsConsumed) {
-  for (const char* text : {"5x\r\n7\n", "1e\n7\n", "1e\r\n7\n", "- 5\n7\n", "1,5 kg\n7\n", "\xA0" "5\n7\n"}) {
-    FakePlatformScope fake;
-    fake->AddInput(std::string("0\n") + text);
-    ReadValueLine<struct TestStore>(StdIn);
-    ValueLine line = ReadValueLine<struct TestStore>(StdIn);
-    EXPECT_EQ(line.kind, ValueLine::Kind::Other) << text;
-    EXPECT_EQ(TakeIoResult(), kInvalidNumericInput) << text;
-    EXPECT_EQ(Rest(), "7\n") << text;
-  }
-}
 
 TEST(ReadReal, HighBytesAreTokenCharactersAndMakeItNotANumber) {
   FakePlatformScope fake;

@@ -9,9 +9,7 @@
 
 #include <atomic>
 #include <string>
-#include <vector>
 
-#include "platform/input_cursor.h"
 #include "platform/platform.h"
 #include "platform/standard_input.h"
 #include "support/scripted_input.h"
@@ -39,7 +37,7 @@ std::size_t Position(HANDLE h) {
 }
 
 struct Reader {
-  InputCursor* cursor;
+  InputStream* stream;
   std::atomic<std::size_t> handedOut{0};  // bytes, counted once each piece is handed out
   std::atomic<bool> stop{false};
   std::atomic<int> work{0};  // each piece is worked on a while, as a parse would
@@ -48,14 +46,10 @@ struct Reader {
 DWORD WINAPI ReadPieces(void* argument) {
   auto* r = static_cast<Reader*>(argument);
   while (!r->stop) {
-    std::int32_t count = kInputPiece;
-    if (!AdvanceCursor(*r->cursor)) {
-      ReadOutcome o = FillStandardInput();
-      if (o.error != 0 || o.count == 0) break;
-      count = o.count;
-    }
-    r->cursor->pos = r->cursor->handedOut;
-    r->handedOut += static_cast<std::size_t>(count);
+    ReadOutcome o = r->stream->Fill();
+    if (o.error != 0 || o.count == 0) break;
+    r->stream->pos = r->stream->HandedOut();
+    r->handedOut += static_cast<std::size_t>(o.count);
     for (int i = 0; i < 2000; ++i) r->work.fetch_add(1, std::memory_order_relaxed);
   }
   return 0;
@@ -65,10 +59,8 @@ TEST(ControlEvents, CtrlCGivesBackTheFileWithTheReaderStopped) {
   const std::string content = testing::PseudoRandomBytes(1 << 22, 5);
   HANDLE file = MakeFile(content);
   UsePlatform(nullptr);
-  std::vector<unsigned char> storage(kInputStorage);
-  InputCursor cursor{storage.data(), kInputCarry, kInputCarry, kInputCarry, kInputCarry};
-  OpenStandardInput(reinterpret_cast<Handle>(file), cursor);
-  Reader reader{&cursor};
+  StdIn.Open(CurrentPlatform().StandardInputSystem(), reinterpret_cast<Handle>(file));
+  Reader reader{&StdIn};
   HANDLE thread = ::CreateThread(nullptr, 0, ReadPieces, &reader, 0, nullptr);
   ASSERT_NE(thread, nullptr);
   while (reader.handedOut < 100000) ::Sleep(0);
@@ -76,10 +68,10 @@ TEST(ControlEvents, CtrlCGivesBackTheFileWithTheReaderStopped) {
   EXPECT_FALSE(GiveBackForControlEvent(CTRL_LOGOFF_EVENT));  // not one that ends a console program
   ASSERT_TRUE(GiveBackForControlEvent(CTRL_C_EVENT));
   // Stopped: its counters stay where the giving back found them.
-  const std::int32_t handedOut = cursor.handedOut;
+  const std::int32_t handedOut = StdIn.HandedOut();
   const std::size_t counted = reader.handedOut;
   ::Sleep(50);
-  EXPECT_EQ(cursor.handedOut, handedOut);
+  EXPECT_EQ(StdIn.HandedOut(), handedOut);
   EXPECT_EQ(reader.handedOut, counted);
   // The file stands at the end of the pieces handed out: those counted, and
   // the one the reader was stopped in the middle of counting.
@@ -91,6 +83,7 @@ TEST(ControlEvents, CtrlCGivesBackTheFileWithTheReaderStopped) {
   ::ResumeThread(thread);
   ::WaitForSingleObject(thread, INFINITE);
   ::CloseHandle(thread);
+  StdIn.Close();
   ::CloseHandle(file);
 }
 

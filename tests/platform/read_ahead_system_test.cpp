@@ -207,7 +207,7 @@ TEST(ReadAheadOnThisSystem, PipeHandedOutIsTakenEitherWay) {
     EXPECT_TRUE(Take(*reader, 300) == content.substr(0, 300 * 128)) << intoDevNull;
     EXPECT_LE(content.size() - PipeHolds(read), 300u * 128) << intoDevNull;
     EXPECT_GE(content.size() - PipeHolds(read), 300u * 128 - kPipeStep) << intoDevNull << ": a step taken";
-    const unsigned char* last = reader->cursor().data + reader->cursor().handedOut - 128;
+    const unsigned char* last = reader->readAhead().Data() + reader->readAhead().HandedOut() - 128;
     reader->readAhead().GiveBack();
     EXPECT_TRUE(std::string(reinterpret_cast<const char*>(last), 128) == content.substr(299 * 128, 128)) << intoDevNull;
     EXPECT_TRUE(reader->keptIntact) << intoDevNull;

@@ -5,6 +5,7 @@
 
 #include "console/io_result.h"
 #include "console/text_stream.h"
+#include "platform/standard_input.h"
 
 namespace prumer::testing {
 
@@ -14,6 +15,16 @@ std::string FakePlatform::Written(StdHandleId id) const {
     if (w.handle == HandleOf(id)) all += w.bytes;
   }
   return all;
+}
+
+ScriptedInput& FakePlatform::StandardInput() {
+  if (!standardInput_) standardInput_.emplace(input);
+  return *standardInput_;
+}
+
+std::size_t FakePlatform::PositionGivenBack() {
+  GiveBackStandardInput();
+  return StandardInput().Position();
 }
 
 bool FakePlatform::GetStdHandle(StdHandleId which, Handle& handle) {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,11 +27,10 @@ class FakePlatform final : public Platform {
     std::string bytes;
   };
 
-  // Scripting. Standard input is a scripted input (scripted_input.h): by
-  // default of a kind that is read plainly, whose reads answer these steps.
-  std::deque<InputStep> input;
-  // In place of that default: a file or a pipe, read ahead (LentInput).
-  ScriptedInput* scriptedInput = nullptr;
+  // Scripting. Standard input is scripted one way (scripted_input.h):
+  // steps that plain reads answer (AddInput), or content that is read ahead
+  // as a file or a pipe. Taken as it stands when the stream opens.
+  InputScript input;
   std::map<StdHandleId, bool> missing;                 // no such handle
   std::map<StdHandleId, HandleKind> kinds;             // default: Other
   std::map<Handle, std::int32_t> writeErrors;          // every write to it fails with the code
@@ -42,18 +41,21 @@ class FakePlatform final : public Platform {
   // Observations.
   std::vector<WriteCall> writes;
   std::vector<Handle> closed;
-  int reads = 0;  // plain reads of the steps
   int handleRequests = 0;
   int givenBack = 0;  // calls of GiveBackUnused
 
   static Handle HandleOf(StdHandleId id) { return 10 + static_cast<int>(id); }
-  void AddInput(const std::string& bytes) { input.push_back({bytes}); }
+  void AddInput(const std::string& bytes) { input.steps.push_back({bytes}); }
+  // The scripted input under standard input's stream, made when it opens.
+  ScriptedInput& StandardInput();
+  // Where standard input stands once what was read ahead is given back.
+  std::size_t PositionGivenBack();
   // Everything written to one standard handle, joined.
   std::string Written(StdHandleId id) const;
 
   bool GetStdHandle(StdHandleId which, Handle& handle) override;
   HandleKind GetFileType(Handle handle) override;
-  ReadAheadSystem& StandardInputSystem() override { return scriptedInput != nullptr ? *scriptedInput : steps_; }
+  ReadAheadSystem& StandardInputSystem() override { return StandardInput(); }
   std::int32_t Write(Handle handle, const void* data, std::int32_t size) override;
   void CloseHandle(Handle handle) override { closed.push_back(handle); }
   std::uint32_t GetACP() override { return 1252; }
@@ -72,8 +74,7 @@ class FakePlatform final : public Platform {
   std::uintptr_t moduleLinkBase = 0x400000;  // where it was linked to start
 
  private:
-  InputScript stepScript_ = StepScript(input, reads);
-  ScriptedInput steps_{stepScript_};
+  std::optional<ScriptedInput> standardInput_;
 };
 
 // Installs a fresh fake and resets the console streams for each test.

@@ -103,30 +103,32 @@ std::int32_t ScriptedInput::Consume(Handle, const unsigned char* handedOut, std:
 HandleKind ScriptedInput::DoOpenReadAhead() {
   calls += 2;  // the kind, and the position or the pipe for copies
   if (script_.kind) return *script_.kind;
+  if (!script_.steps.empty()) return HandleKind::Other;
   return script_.pipe ? HandleKind::Pipe : HandleKind::File;
 }
 
 ReadOutcome ScriptedInput::ReadStep(void* buffer, std::int32_t size) {
-  ++*script_.stepReads;
-  std::deque<InputStep>& steps = *script_.steps;
-  if (steps.empty()) return {0, 0, false};
-  InputStep& step = steps.front();
+  if (step_ >= script_.steps.size()) return {0, 0, false};
+  const InputStep& step = script_.steps[step_];
   if (step.error != 0 || step.brokenPipe) {
-    ReadOutcome r{0, step.error, step.brokenPipe};
-    steps.pop_front();
-    return r;
+    ++step_;
+    return {0, step.error, step.brokenPipe};
   }
-  auto n = static_cast<std::int32_t>(std::min<std::size_t>(step.bytes.size(), static_cast<std::size_t>(size)));
-  std::memcpy(buffer, step.bytes.data(), static_cast<std::size_t>(n));
-  step.bytes.erase(0, static_cast<std::size_t>(n));
-  if (step.bytes.empty()) steps.pop_front();
-  position_ += static_cast<std::size_t>(n);
-  return {n, 0, false};
+  std::size_t n = std::min(step.bytes.size() - stepTaken_, static_cast<std::size_t>(size));
+  std::memcpy(buffer, step.bytes.data() + stepTaken_, n);
+  stepTaken_ += n;
+  if (stepTaken_ == step.bytes.size()) {
+    ++step_;
+    stepTaken_ = 0;
+  }
+  position_ += n;
+  return {static_cast<std::int32_t>(n), 0, false};
 }
 
 ReadOutcome ScriptedInput::DoRead(void* buffer, std::int32_t size) {
   ++calls;
-  if (script_.steps != nullptr) return ReadStep(buffer, size);
+  ++reads;
+  if (!script_.steps.empty()) return ReadStep(buffer, size);
   std::size_t want;
   if (script_.pipe) {
     want = std::min(static_cast<std::size_t>(size), WaitForBytes());
@@ -166,28 +168,26 @@ void ScriptedInput::SeekBack(Handle, std::int32_t count) {
   Moment();
 }
 
-PieceReader::PieceReader(ReadAheadSystem& system, Handle handle)
-    : cursor_{storage_.data(), kInputCarry, kInputCarry, kInputCarry, kInputCarry},
-      readAhead_(system, handle, cursor_) {}
+PieceReader::PieceReader(ReadAheadSystem& system, Handle handle) { stream_.Open(system, handle); }
 
 Answer PieceReader::Request() {
   std::int32_t keep = std::min({static_cast<std::int32_t>(requests_++ * 7 % 64), held_, kMaxTokenLength - 1});
-  std::int32_t handedOut = cursor_.handedOut;
-  cursor_.pos = handedOut - keep;
-  std::string kept(reinterpret_cast<const char*>(cursor_.data + cursor_.pos), static_cast<std::size_t>(keep));
-  ReadOutcome r{kInputPiece, 0, false};
-  // As the stream: the bytes in hand without a call, when it can.
-  if (!AdvanceCursor(cursor_)) r = readAhead_.Fill();
+  stream_.pos = stream_.HandedOut() - keep;
+  const unsigned char* data = stream_.Data();
+  std::string kept(reinterpret_cast<const char*>(data + stream_.pos), static_cast<std::size_t>(keep));
+  ReadOutcome r = stream_.Fill();
   std::int32_t count = r.error == 0 ? r.count : 0;
-  std::int32_t end = cursor_.handedOut;
-  if (end - count - keep != cursor_.pos ||
-      std::string(reinterpret_cast<const char*>(cursor_.data + cursor_.pos), static_cast<std::size_t>(keep)) != kept) {
+  bool ended = r.error == 0 && r.count == 0;
+  std::int32_t end = stream_.HandedOut();
+  if (end - count - ended - keep != stream_.pos ||
+      std::string(reinterpret_cast<const char*>(data + stream_.pos), static_cast<std::size_t>(keep)) != kept) {
     keptIntact = false;
   }
-  if (cursor_.data[cursor_.inHand] != 0 || cursor_.inHand < end) endMarked = false;
+  if (ended && data[end - 1] != kEndOfInputByte) endMarked = false;
+  if (data[stream_.InHand()] != 0 || stream_.InHand() < end) endMarked = false;
   held_ = keep + count;
   return {r.count, r.error,
-          std::string(reinterpret_cast<const char*>(cursor_.data + end - count), static_cast<std::size_t>(count))};
+          std::string(reinterpret_cast<const char*>(data + end - count), static_cast<std::size_t>(count))};
 }
 
 Comparison CompareWithPlainReads(const InputScript& script, std::size_t requests) {

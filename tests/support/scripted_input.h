@@ -5,13 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/input_stream.h"
 #include "platform/read_ahead.h"
 
 namespace prumer::testing {
@@ -68,18 +69,21 @@ struct InputScript {
   int otherReaderAt = -1;
   std::size_t otherReaderTakes = 0;
   std::int32_t blockSize = kInputBlock;
-  // Reads answer these steps instead of the content, and count themselves
-  // here (kind Other: read plainly).
-  std::deque<InputStep>* steps = nullptr;
-  int* stepReads = nullptr;
+  // When any: reads answer these in turn instead of the content, and the
+  // kind, unless told, is Other (read plainly). Steps added later are
+  // answered too.
+  std::vector<InputStep> steps;
 };
 
-// An input read plainly, one step a read.
-inline InputScript StepScript(std::deque<InputStep>& steps, int& reads) {
+// Content read ahead as a file or a pipe, in blocks and copies of the
+// sizes given, so that their ends fall anywhere in the text.
+inline InputScript ReadAheadScript(std::string content, bool pipe, std::int32_t blockSize,
+                                   std::int32_t peekCapacity = kInputBlock) {
   InputScript s;
-  s.kind = HandleKind::Other;
-  s.steps = &steps;
-  s.stepReads = &reads;
+  s.content = std::move(content);
+  s.pipe = pipe;
+  s.blockSize = blockSize;
+  s.peekCapacity = peekCapacity;
   return s;
 }
 
@@ -96,6 +100,7 @@ class ScriptedInput final : public ReadAheadSystem {
   // A copy shorter than a piece while the pipe holds more is not made, as
   // the contract of PeekPipe says.
   int calls = 0;
+  int reads = 0;  // plain reads
 
   // A signal that gives back the input arrives at one moment: moment 2k is
   // just before system call k (from 0), 2k + 1 just after its effect, before
@@ -130,6 +135,8 @@ class ScriptedInput final : public ReadAheadSystem {
   const InputScript& script_;
   int time_ = 0;
   std::size_t position_;
+  std::size_t step_ = 0;       // the next step
+  std::size_t stepTaken_ = 0;  // of its bytes, those delivered already
   int peeks_ = 0;
   bool held_ = false;
   bool pending_ = false;
@@ -144,23 +151,21 @@ struct Answer {
   bool operator==(const Answer&) const = default;
 };
 
-// A reader of pieces, as the input stream is one, over its own storage: it
-// keeps up to 63 of the bytes handed out unread before each request, fewer
-// or more by turns, and checks that they are still right in front of the
-// answer, with the 0 after the bytes in hand.
+// A reader of pieces, as the program's reading is one, over an input
+// stream of its own: it keeps up to 63 of the bytes handed out unread
+// before each request, fewer or more by turns, and checks that they are
+// still right in front of the answer, with the 0 after the bytes in hand,
+// and at the end of input the byte 26 between.
 class PieceReader {
  public:
   PieceReader(ReadAheadSystem& system, Handle handle);
   Answer Request();
-  ReadAhead& readAhead() { return readAhead_; }
-  const InputCursor& cursor() const { return cursor_; }
+  InputStream& readAhead() { return stream_; }
   bool keptIntact = true;
   bool endMarked = true;
 
  private:
-  std::vector<unsigned char> storage_ = std::vector<unsigned char>(kInputStorage);
-  InputCursor cursor_;
-  ReadAhead readAhead_;
+  InputStream stream_;
   std::int32_t held_ = 0;  // bytes handed out that may be kept
   int requests_ = 0;
 };

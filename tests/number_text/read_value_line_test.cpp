@@ -1,23 +1,25 @@
-// The input stream over a file or a pipe read ahead, against the same
-// input read plainly, 128 bytes a read: the same values, the same I/O
-// results, and the input left at the same place. Nothing the program or
-// the system can see depends on where blocks, copies and steps begin and
-// end. (Another reader of the same input is where it differs, by design:
-// read_ahead_test.cpp.)
+// ReadValueLine over the fake platform: every shape of a line, lines cut
+// by the end of the bytes handed out, and lines read from a file or a pipe
+// read ahead against the same input read plainly, 128 bytes a read: the
+// same values, the same I/O results, and the input left at the same place.
+// Nothing the program or the system can see depends on where blocks,
+// copies and steps begin and end. (Another reader of the same input is
+// where it differs, by design: read_ahead_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "console/console_hooks.h"
 #include "console/io_result.h"
+#include "console/text_input.h"
 #include "number_text/read_value_line.h"
-#include "console/text_stream.h"
-#include "platform/standard_input.h"
+#include "reference/reference.h"
 #include "support/fake_platform.h"
 #include "support/scripted_input.h"
 
@@ -28,6 +30,116 @@ using testing::FakePlatformScope;
 using testing::InputScript;
 using testing::ScriptedInput;
 using testing::Steps;
+
+std::string Rest() {
+  std::string out;
+  for (int c = ReadChar(StdIn); c != kEndOfInput; c = ReadChar(StdIn)) out += static_cast<char>(c);
+  return out;
+}
+
+// ReadValueLine on a line cut by the end of the buffered bytes: it reads as
+// ReadReal, its store and DiscardLine would, with one system read per
+// refill; a failed read is not asked again within the token.
+struct ValueLineCutCase {
+  const char* name;
+  std::vector<testing::InputStep> reads;  // after the first piece
+  double value;
+  std::int32_t code;
+  int systemReads;
+  std::string rest;  // what the stream holds after the line
+};
+
+void PrintTo(const ValueLineCutCase& c, std::ostream* os) { *os << c.name; }
+
+class ValueLineCutTest : public ::testing::TestWithParam<ValueLineCutCase> {};
+
+TEST_P(ValueLineCutTest, ReadsAsReadRealWould) {
+  FakePlatformScope fake;
+  for (const auto& step : GetParam().reads) fake->input.steps.push_back(step);
+  ReadChar(StdIn);  // opens the stream with the first piece
+  PutBack(StdIn);
+  ValueLine line = ReadValueLine<struct TestStore>(StdIn);
+  // A failed read makes the line one that the dialogue checks at once.
+  EXPECT_EQ(line.kind, GetParam().code == 0 ? ValueLine::Kind::Small : ValueLine::Kind::Other);
+  EXPECT_EQ(line.value, GetParam().value);
+  EXPECT_EQ(TakeIoResult(), GetParam().code);
+  EXPECT_EQ(fake->StandardInput().reads, GetParam().systemReads);
+  EXPECT_EQ(Rest(), GetParam().rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ValueLineCutTest,
+    ::testing::Values(
+        ValueLineCutCase{"ShortNumber", {{"12"}, {"34.5\n-1\n"}}, 1234.5, 0, 2, "-1\n"},
+        ValueLineCutCase{"TwentyDigits", {{"1234567890"}, {"1234567890e-5\n"}}, 123456789012345.67890, 0, 2, ""},
+        ValueLineCutCase{"CutInTheExponent", {{"1.25e"}, {"2\n"}}, 125.0, 0, 2, ""},
+        ValueLineCutCase{"BlankAfterTheCut", {{"12"}, {"3 x\n7\n"}}, 123.0, 0, 2, "7\n"},
+        ValueLineCutCase{"EndOfInputAfterTheCut", {{"12"}}, 12.0, 0, 2, ""},
+        // The rest of the line is still discarded: its read comes after the failed one.
+        ValueLineCutCase{"FailedReadAfterTheCut", {{"12"}, {"", 5, false}, {"7\n8\n"}}, 12.0, 5, 3, "8\n"},
+        // The number whole in the first piece, the failure in its words:
+        // the discard ends there, as at the end of input.
+        ValueLineCutCase{"FailedReadInTheWordsAfter", {{"12 k"}, {"", 5, false}, {"g\n7\n"}}, 12.0, 5, 2, "g\n7\n"},
+        ValueLineCutCase{"WordsAfterTheCut", {{"12 k"}, {"g\r\n7\n"}}, 12.0, 0, 2, "7\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every shape of a value line, after an opening line: the number stored as
+// the reference stores it, and the line consumed through its LF, whatever
+// follows the number. A lone CR ends no line, and a byte 26 ends the input.
+TEST(ReadValueLine, TakesTheFirstNumberAndTheWholeLineOfEveryShape) {
+  const struct {
+    const char* line;
+    const char* token;  // the number the line holds
+    const char* rest;   // what the stream holds after it
+  } cases[] = {
+      {"5\n7\n", "5", "7\n"},
+      {"-5\n7\n", "-5", "7\n"},
+      {"+.5e+1\n7\n", "+.5e+1", "7\n"},
+      {".18010896784161562991E-1\n7\n", ".18010896784161562991E-1", "7\n"},
+      {"1234567890123456789012345678\n7\n", "1234567890123456789012345678", "7\n"},
+      {"9e63\n7\n", "9e63", "7\n"},
+      {"9e64\n7\n", "9e64", "7\n"},
+      {"1e-64\r\n7\n", "1e-64", "7\n"},
+      {"5\r\n7\n", "5", "7\n"},
+      {"-2.5e3\r\n7\r\n", "-2.5e3", "7\r\n"},
+      {"  \t5\n7\n", "5", "7\n"},
+      {"\n\r\n \n5\n7\n", "5", "7\n"},
+      {"12.5 kg\n7\n", "12.5", "7\n"},
+      {"12.5\tkg\r\n7\n", "12.5", "7\n"},
+      {"3 -1 7\n7\n", "3", "7\n"},
+      {"5 \n7\n", "5", "7\n"},
+      {"1\r2\n7\n", "1", "7\n"},
+      {"5\r\r\n7\n", "5", "7\n"},
+      {"5\r", "5", ""},
+      {"5\x1a\n7\n", "5", ""},
+      {"1e99999\r\n7\n", "1e99999", "7\n"},
+  };
+  for (const auto& c : cases) {
+    FakePlatformScope fake;
+    fake->AddInput(std::string("0\n") + c.line);
+    ReadValueLine<struct TestStore>(StdIn);  // opens the stream
+    ValueLine line = ReadValueLine<struct TestStore>(StdIn);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(line.value),
+              reference::StoreDouble(reference::ValueOfToken(c.token).value).bits)
+        << c.line;
+    EXPECT_EQ(TakeIoResult(), 0) << c.line;
+    EXPECT_EQ(Rest(), c.rest) << c.line;
+  }
+}
+
+// A line whose first token is no number: 106, and the line is consumed
+// all the same, so that the run ends with it read.
+TEST(ReadValueLine, ALineThatIsNoNumberSets106AndIsConsumed) {
+  for (const char* text : {"5x\r\n7\n", "1e\n7\n", "1e\r\n7\n", "- 5\n7\n", "1,5 kg\n7\n", "\xA0" "5\n7\n"}) {
+    FakePlatformScope fake;
+    fake->AddInput(std::string("0\n") + text);
+    ReadValueLine<struct TestStore>(StdIn);
+    ValueLine line = ReadValueLine<struct TestStore>(StdIn);
+    EXPECT_EQ(line.kind, ValueLine::Kind::Other) << text;
+    EXPECT_EQ(TakeIoResult(), kInvalidNumericInput) << text;
+    EXPECT_EQ(Rest(), "7\n") << text;
+  }
+}
 
 struct Overflow {};
 [[noreturn]] void ThrowOverflow(int, const void*) { throw Overflow{}; }
@@ -83,15 +195,15 @@ std::string Stored(double d) {
   return std::to_string(bits);
 }
 
-// What the dialogue reads, one value line a step; then the closing line. The run ends where the
-// program's would: a negative value, the end of input, an I/O error, an
+// What the dialogue reads, one value line a step; then the closing line.
+// The run ends where the program's would: a negative value, the end of input, an I/O error, an
 // overflow. Plainly, the input is told as a kind that is not read ahead.
 Outcome Read(InputScript script, std::int32_t blockSize, bool plainly) {
   FakePlatformScope fake;
   script.blockSize = blockSize;
   if (plainly) script.kind = HandleKind::Other;
-  ScriptedInput input(script);
-  fake->scriptedInput = &input;
+  fake->input = script;
+  ScriptedInput& input = fake->StandardInput();
   SetErrorHook(ThrowOverflow);
   Outcome o;
   try {
@@ -110,9 +222,7 @@ Outcome Read(InputScript script, std::int32_t blockSize, bool plainly) {
     o.steps.push_back("overflow");
   }
   SetErrorHook(nullptr);
-  GiveBackStandardInput();
-  o.position = input.Position();
-  fake->scriptedInput = nullptr;
+  o.position = fake->PositionGivenBack();
   return o;
 }
 
@@ -158,9 +268,9 @@ const Case kCases[] = {
     {"PipeInCopiesOfAPieceAndABit", true, [](InputScript& s, std::size_t, std::uint32_t) { s.peekCapacity = 129; }},
 };
 
-class LentInputTest : public ::testing::TestWithParam<Case> {};
+class ReadAheadLinesTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(LentInputTest, ReadsAndLeavesTheInputAsPlainReads) {
+TEST_P(ReadAheadLinesTest, ReadAndLeaveTheInputAsPlainReads) {
   const Case& c = GetParam();
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     InputScript script;
@@ -180,7 +290,7 @@ TEST_P(LentInputTest, ReadsAndLeavesTheInputAsPlainReads) {
 // A line that starts right at the end of a piece, its LF in hand, when the
 // next block cannot be read: the failed read comes at the same step, and
 // no more often, as when read plainly.
-TEST(LentInput, ALineFromAPieceEndMeetsAFailedBlockReadAsPlainReads) {
+TEST(ReadAheadLines, ALineFromAPieceEndMeetsAFailedBlockReadAsPlainReads) {
   for (bool device : {false, true}) {
     InputScript script;
     for (int i = 0; i < 128; ++i) script.content += "1\n";  // the line at 256 starts the third piece
@@ -194,7 +304,7 @@ TEST(LentInput, ALineFromAPieceEndMeetsAFailedBlockReadAsPlainReads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, LentInputTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Inputs, ReadAheadLinesTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
