@@ -9,8 +9,8 @@
 # PORT is i386, arm64, armhf, ppc64el, s390x, riscv64 or mips64el; without
 # one, the ports that CI does not test: armhf ppc64el riscv64 mips64el.
 # --install first installs what the named ports need (apt-get, as root).
-# --differential runs only the differential tests (the gate on the number
-# path) and makes no package.
+# --differential builds only the unit test program and runs only the
+# differential tests (the gate on the number path); it makes no package.
 # --compile builds only the program and runs it once on one dialogue under
 # qemu-user: what CI does for the ports whose whole suite it does not run.
 # Each port builds in build-PORT/; a table of tests run, failed and skipped
@@ -147,8 +147,9 @@ for port in "${ports[@]}"; do
   else
     cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${override[@]}" || ok=false
   fi
-  # A compile builds only the program.
+  # The gate needs only the unit test program, a compile only the program.
   target=()
+  $differential && target=(--target prumer_unit_tests)
   $compile && target=(--target prumer)
   $ok && { nice -n 10 cmake --build "$dir" -j2 "${target[@]}" || ok=false; }
   if $ok && $compile; then
