@@ -4,13 +4,15 @@
 # The i386 and arm64 builds are configured as the Debian package is, and
 # each is packaged, checked with lintian and its packaged program tried.
 #
-#   .ci/ports.sh [--install] [--differential] [PORT...]
+#   .ci/ports.sh [--install] [--differential | --compile] [PORT...]
 #
 # PORT is i386, arm64, armhf, ppc64el, s390x, riscv64 or mips64el; without
-# one, the ports that CI does not run: armhf ppc64el riscv64 mips64el.
+# one, the ports that CI does not test: armhf ppc64el riscv64 mips64el.
 # --install first installs what the named ports need (apt-get, as root).
-# --differential runs only the differential tests (the gate on the number
-# path) and makes no package.
+# --differential builds only the unit test program and runs only the
+# differential tests (the gate on the number path); it makes no package.
+# --compile builds only the program and runs it once on one dialogue under
+# qemu-user: what CI does for the ports whose whole suite it does not run.
 # Each port builds in build-PORT/; a table of tests run, failed and skipped
 # and of seconds per port ends the run. Exits 1 if any port failed.
 set -uo pipefail
@@ -29,15 +31,21 @@ packaged=" i386 arm64 "
 
 install=false
 differential=false
+compile=false
 ports=()
 for arg in "$@"; do
   case $arg in
     --install) install=true ;;
     --differential) differential=true ;;
+    --compile) compile=true ;;
     *) [ -n "${triplet[$arg]:-}" ] || { echo "ports.sh: no port '$arg'" >&2; exit 2; }; ports+=("$arg") ;;
   esac
 done
 [ ${#ports[@]} -gt 0 ] || ports=(armhf ppc64el riscv64 mips64el)
+if $differential && $compile; then
+  echo "ports.sh: --differential or --compile, not both" >&2
+  exit 2
+fi
 
 if $install; then
   needed=(cmake ninja-build googletest libgtest-dev qemu-user)
@@ -81,6 +89,16 @@ configure_packaged() {
     -DPRUMER_DEBIAN_LAYOUT=ON -DCMAKE_CXX_FLAGS="$cppflags $cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@"
 }
 
+# Whether PROGRAM, run by EMULATOR (empty: natively), answers one short
+# dialogue with the expected bytes and status.
+answers() {
+  local program=$1 emulator=$2
+  local expected=$'Zadej hodnoty _ ukonci zapornym.\r\nPrumer je: 4.50000000000000E+0000Poc hodnot:2\r\n'
+  local actual
+  actual=$(printf '4\n5\n-1\n\n' | $emulator "$program"; echo "status $?")
+  [ "$actual" = "${expected}status 0" ] || { echo "$program gave:"; printf '%s' "$actual" | od -c; return 1; }
+}
+
 # The package of a tested build: lintian clean, dependencies of the port's
 # own libraries, and its stripped program gives the expected bytes.
 package() {
@@ -96,12 +114,10 @@ package() {
   local root
   root=$(mktemp -d)
   dpkg-deb -x "$deb" "$root"
-  local expected=$'Zadej hodnoty _ ukonci zapornym.\r\nPrumer je: 4.50000000000000E+0000Poc hodnot:2\r\n'
-  local actual
-  actual=$(printf '4\n5\n-1\n\n' | $emulator "$root/usr/bin/prumer"; echo "status $?")
+  local status=0
+  answers "$root/usr/bin/prumer" "$emulator" || status=1
   rm -rf "$root"
-  [ "$actual" = "${expected}status 0" ] || { echo "the packaged program gave:"; printf '%s' "$actual" | od -c; return 1; }
-  echo "$deb: lintian clean, packaged program gives the expected bytes"
+  [ $status -eq 0 ] && echo "$deb: lintian clean, packaged program gives the expected bytes"
 }
 
 declare -A run failed skipped seconds outcome
@@ -131,8 +147,14 @@ for port in "${ports[@]}"; do
   else
     cmake -S . -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${override[@]}" || ok=false
   fi
-  $ok && { nice -n 10 cmake --build "$dir" -j2 || ok=false; }
-  if $ok && $differential; then
+  # The gate needs only the unit test program, a compile only the program.
+  target=()
+  $differential && target=(--target prumer_unit_tests)
+  $compile && target=(--target prumer)
+  $ok && { nice -n 10 cmake --build "$dir" -j2 "${target[@]}" || ok=false; }
+  if $ok && $compile; then
+    answers "$dir/prumer" "$emulator" && echo "$dir/prumer: the expected bytes of one dialogue" || ok=false
+  elif $ok && $differential; then
     ctest --test-dir "$dir" --output-on-failure -j2 -R Differential && tests/check_differential.sh "$dir" || ok=false
   elif $ok; then
     nice -n 10 .ci/emulated_tests.sh "$dir" 2>&1 | tee "$log"
@@ -144,7 +166,10 @@ for port in "${ports[@]}"; do
   failed[$port]=$(sed -nE 's/.*, ([0-9?]+) failed.*/\1/p' <<<"$summary")
   skipped[$port]=$(sed -nE 's/.*, ([0-9]+) skipped.*/\1/p' <<<"$summary")
   rm -f "$log"
-  if $ok && ! $differential && [[ $packaged == *" $port "* ]]; then
+  if $compile; then
+    run[$port]=- failed[$port]=- skipped[$port]=-
+  fi
+  if $ok && ! $differential && ! $compile && [[ $packaged == *" $port "* ]]; then
     echo "--- $port package"
     package "$port" "$dir" "$emulator" || ok=false
   fi
