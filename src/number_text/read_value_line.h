@@ -34,7 +34,7 @@ namespace detail {
 
 // A stored value's kind, where only the value and the I/O result code can
 // tell it: no failure, the sign bit clear and the rest below 2^969's.
-inline ValueLine::Kind KindOfStored(double value) {
+inline ValueLine::Kind StoredValueKind(double value) {
   bool small = std::bit_cast<std::uint64_t>(value) < std::bit_cast<std::uint64_t>(0x1p969);
   return small && IoResult() == 0 ? ValueLine::Kind::Small : ValueLine::Kind::Other;
 }
@@ -43,7 +43,7 @@ inline ValueLine::Kind KindOfStored(double value) {
 // and the kind of what was stored.
 [[gnu::noinline]] inline ValueLine DiscardRest(InputStream& s, double stored) {
   DiscardLine(s);
-  return {stored, KindOfStored(stored)};
+  return {stored, StoredValueKind(stored)};
 }
 
 // Whatever the first step cannot finish in the bytes in hand: the stream
