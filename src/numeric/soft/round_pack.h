@@ -34,15 +34,9 @@ inline Extended FromUint64(std::uint64_t v) {
   return Pack(false, v != 0 ? kExtendedBias + 63 - shift : 0, v << shift);
 }
 
-// Finite, not zero, and with the integer bit set: the operands the usual
-// paths of the operations take inline.
-inline bool IsNormal(Extended a) {
-  int e = ExponentField(a);
-  return e != 0 && e != kExtendedMaxExp && (a.sig & kIntegerBit) != 0;
-}
-
-// IsNormal(a) && IsNormal(b), with one branch: exponent fields 1 to 0x7FFE
-// are those below 0x7FFE once 1 is taken off, unsigned.
+// Both operands finite, not zero, and with the integer bit set: the pairs
+// the usual paths of the operations take inline. One branch: exponent
+// fields 1 to 0x7FFE are those below 0x7FFE once 1 is taken off, unsigned.
 inline bool BothNormal(Extended a, Extended b) {
   unsigned ea = static_cast<unsigned>(ExponentField(a)) - 1, eb = static_cast<unsigned>(ExponentField(b)) - 1;
   return ((ea < kExtendedMaxExp - 1) & (eb < kExtendedMaxExp - 1) & ((a.sig & b.sig) >> 63)) != 0;
