@@ -59,7 +59,7 @@ void ExponentForm(benchmark::State& state) {
   const double values[] = {2.5, 1.0 / 3.0, 8.5e307, 4.9406564584124654e-324, 123456789012345678.0};
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(RealToExponentText(FromDouble(values[i]), 23));
+    benchmark::DoNotOptimize(RealToExponentText(FromDouble(values[i])));
     i = (i + 1) % 5;
   }
 }

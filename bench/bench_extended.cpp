@@ -80,12 +80,12 @@ prumer::DoubleStore BuildAddDoubles(double a, double b) { return prumer::AddDoub
 prumer::DoubleStore BuildMulToDouble(Extended a, Extended b) { return {prumer::MulToDoubleInRange(a, b), false}; }
 prumer::DoubleStore BuildDivToDouble(Extended a, Extended b) { return {prumer::DivToDoubleInRange(a, b), false}; }
 
-Extended BuildAdd(Extended a, Extended b) { return prumer::Add(a, b); }
+Extended BuildAddInRange(Extended a, Extended b) { return prumer::AddInRange(a, b); }
 Extended BuildMul(Extended a, Extended b) { return prumer::Mul(a, b); }
 Extended BuildDiv(Extended a, Extended b) { return prumer::Div(a, b); }
 prumer::DoubleStore BuildToDouble(Extended a) { return prumer::ToDouble(a); }
 
-BENCHMARK(Binary<BuildAdd>)->Name("build/Add");
+BENCHMARK(Binary<BuildAddInRange>)->Name("build/AddInRange");
 BENCHMARK(Binary<BuildMul>)->Name("build/Mul");
 BENCHMARK(Binary<BuildDiv>)->Name("build/Div");
 BENCHMARK(Store<BuildToDouble>)->Name("build/ToDouble");
@@ -105,7 +105,7 @@ BENCHMARK(Scale<prumer::soft::DivToDouble>)->Name("soft/DivToDouble by a power o
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  std::printf("build backend: %s\n", prumer::kExtendedBackendName);
+  std::printf("build backend: %s\n", PRUMER_BENCH_BACKEND);
   benchmark::RunSpecifiedBenchmarks();
   return 0;
 }

@@ -7,20 +7,16 @@
 #include <cstdint>
 #include <cstring>
 
-// The variant is the compile-time target's: x86-64's baseline SSE2, SSSE3
-// where the build targets it, NEON on aarch64, else the words. A check at
-// start-up would need a call through a pointer, which the grammar's inlined
-// fast start cannot take in; SSE2 costs only 11 instructions more than
-// SSSE3. PRUMER_DIGIT_RUN_NO_VECTOR, defined for a build, takes the words on
-// any processor: so a vector build can run its tests on both variants.
+// The variant is the compile-time target's: SSE2 on x86 (its baseline on
+// x86-64), NEON on aarch64, else the words. A byte shuffle (SSSE3) saves
+// about 13 instructions a long line but no measurable time, and no shipped
+// build targets it. PRUMER_DIGIT_RUN_NO_VECTOR, defined for a build, takes
+// the words on any processor: so a vector build can run its tests on both
+// variants.
 #if defined(PRUMER_DIGIT_RUN_NO_VECTOR)
 #elif defined(__SSE2__)
 #include <emmintrin.h>
 #define PRUMER_DIGIT_RUN_SSE2 1
-#if defined(__SSSE3__)
-#include <tmmintrin.h>
-#define PRUMER_DIGIT_RUN_SSSE3 1
-#endif
 #elif defined(__aarch64__) && defined(__ARM_NEON)
 #include <arm_neon.h>
 #define PRUMER_DIGIT_RUN_NEON 1
@@ -216,6 +212,45 @@ alignas(32) inline constexpr unsigned char kLanesFrom[32] = {
     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
+#if defined(PRUMER_DIGIT_RUN_SSE2)
+
+// SSE2 has no byte shuffle: the point goes by a blend with the bytes one
+// lane on, the digits stay at the left, and the exact division by
+// 10^(16 - digits) puts them in place.
+inline DigitRun ScanDigitRunVector(const unsigned char* p) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+  __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+  __m128i isPoint = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
+  RunShape s = ShapeOfRun(static_cast<std::uint32_t>(_mm_movemask_epi8(isDigit)),
+                          static_cast<std::uint32_t>(_mm_movemask_epi8(isPoint)));
+  auto lanes = [](const unsigned char* table, int from) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + from));
+  };
+  __m128i afterPoint = lanes(kLanesFrom, 16 - s.firstPoint);  // past the run's end where not taken
+  __m128i digits = _mm_or_si128(_mm_andnot_si128(afterPoint, values),
+                                _mm_and_si128(afterPoint, _mm_srli_si128(values, 1)));
+  digits = _mm_andnot_si128(lanes(kLanesFrom, 16 - s.digits), digits);
+  __m128i pairWeights = _mm_set1_epi32(1 << 16 | 10);
+  __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, _mm_setzero_si128()), pairWeights),
+                                  _mm_madd_epi16(_mm_unpackhi_epi8(digits, _mm_setzero_si128()), pairWeights));
+  __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
+  fours = _mm_packs_epi32(fours, fours);  // below 10^4: no saturation
+  __m128i eights = _mm_madd_epi16(fours, _mm_set1_epi32(1 << 16 | 10000));
+#if defined(__x86_64__)
+  auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+  std::uint64_t value = (both & 0xFFFFFFFF) * 100000000 + (both >> 32);
+#else
+  auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+  auto second = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+  std::uint64_t value = std::uint64_t{first} * 100000000 + second;
+#endif
+  value = DivideByPowerOfTen(value, 16 - s.digits);
+  return {value, s.length, s.digits, s.pointAt};
+}
+
+#else  // NEON
+
 // Sixteen bytes that a shuffle reads as "zero", then 0 to 15: the sixteen
 // from n on move bytes 0..n-1 to the top n lanes and zero the rest.
 alignas(32) inline constexpr unsigned char kAlignRight[32] = {
@@ -229,54 +264,6 @@ inline int LaneAfterPoint(const RunShape& s) {
   int lane = s.firstPoint + 16 - s.digits;
   return lane < 16 ? lane : 16;
 }
-
-#if defined(PRUMER_DIGIT_RUN_SSE2)
-
-// SSE2 alone has no byte shuffle: the point goes by a blend with the bytes
-// one lane on, the digits stay at the left, and the exact division by
-// 10^(16 - digits) puts them in place. With SSSE3 (a build for such a
-// target) one shuffle does both, and the first merge is one instruction.
-inline DigitRun ScanDigitRunVector(const unsigned char* p) {
-  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-  __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
-  __m128i isPoint = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
-  RunShape s = ShapeOfRun(static_cast<std::uint32_t>(_mm_movemask_epi8(isDigit)),
-                          static_cast<std::uint32_t>(_mm_movemask_epi8(isPoint)));
-  auto lanes = [](const unsigned char* table, int from) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + from));
-  };
-#if defined(PRUMER_DIGIT_RUN_SSSE3)
-  __m128i order = _mm_sub_epi8(lanes(kAlignRight, s.digits), lanes(kLanesFrom, 16 - LaneAfterPoint(s)));
-  __m128i digits = _mm_shuffle_epi8(values, order);
-  __m128i pairs = _mm_maddubs_epi16(digits, _mm_set1_epi16(1 << 8 | 10));
-#else
-  __m128i afterPoint = lanes(kLanesFrom, 16 - s.firstPoint);  // past the run's end where not taken
-  __m128i digits = _mm_or_si128(_mm_andnot_si128(afterPoint, values),
-                                _mm_and_si128(afterPoint, _mm_srli_si128(values, 1)));
-  digits = _mm_andnot_si128(lanes(kLanesFrom, 16 - s.digits), digits);
-  __m128i pairWeights = _mm_set1_epi32(1 << 16 | 10);
-  __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, _mm_setzero_si128()), pairWeights),
-                                  _mm_madd_epi16(_mm_unpackhi_epi8(digits, _mm_setzero_si128()), pairWeights));
-#endif
-  __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(1 << 16 | 100));
-  fours = _mm_packs_epi32(fours, fours);  // below 10^4: no saturation
-  __m128i eights = _mm_madd_epi16(fours, _mm_set1_epi32(1 << 16 | 10000));
-#if defined(__x86_64__)
-  auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
-  std::uint64_t value = (both & 0xFFFFFFFF) * 100000000 + (both >> 32);
-#else
-  auto first = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
-  auto second = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-  std::uint64_t value = std::uint64_t{first} * 100000000 + second;
-#endif
-#if !defined(PRUMER_DIGIT_RUN_SSSE3)
-  value = DivideByPowerOfTen(value, 16 - s.digits);
-#endif
-  return {value, s.length, s.digits, s.pointAt};
-}
-
-#else  // NEON
 
 inline DigitRun ScanDigitRunVector(const unsigned char* p) {
   uint8x16_t bytes = vld1q_u8(p);

@@ -19,17 +19,15 @@ int DecimalEstimate(int binaryExponent) { return (binaryExponent * 19728) >> 16;
 
 }  // namespace
 
-ExponentText RealToExponentText(Extended value, ExponentWidth width) {
+ExponentText RealToExponentText(Extended value) {
   ExponentText out{};
   if (IsInf(value)) {
-    for (int i = 0; i < width - 4; ++i) out.text[out.length++] = ' ';
+    for (int i = 0; i < kRealWidth - 4; ++i) out.text[out.length++] = ' ';
     const char* word = SignBit(value) ? "-Inf" : "+Inf";
     for (int i = 0; i < 4; ++i) out.text[out.length++] = word[i];
     return out;
   }
-  int digits = width - 8;
-  if (digits < 2) digits = 2;
-  if (digits > 18) digits = 18;
+  constexpr int digits = kRealWidth - 8;
 
   out.text[out.length++] = SignBit(value) ? '-' : ' ';
   Extended x = Abs(value);
@@ -50,9 +48,9 @@ ExponentText RealToExponentText(Extended value, ExponentWidth width) {
     d[i] = static_cast<char>('0' + y % 10);
     y /= 10;
   }
-  // Half up on the first dropped digit, if there is one; a carry out of the
-  // first digit moves to the next power of ten.
-  if (digits < count && d[digits] >= '5') {
+  // Half up on the first dropped digit (3 or 4 are dropped); a carry out of
+  // the first digit moves to the next power of ten.
+  if (d[digits] >= '5') {
     int i = digits - 1;
     while (i >= 0 && d[i] == '9') d[i--] = '0';
     if (i >= 0) {
@@ -73,8 +71,8 @@ ExponentText RealToExponentText(Extended value, ExponentWidth width) {
 }
 
 void WriteReal(TextStream& s, Extended value) {
-  ExponentText t = RealToExponentText(value, kDefaultRealWidth);
-  WriteField(s, t.View(), kDefaultRealWidth);
+  ExponentText t = RealToExponentText(value);
+  WriteField(s, t.View(), kRealWidth);
 }
 
 }  // namespace prumer

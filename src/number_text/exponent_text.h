@@ -1,8 +1,6 @@
 // The exponent form of a real number.
 #pragma once
 
-#include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "console/text_stream.h"
@@ -10,20 +8,18 @@
 
 namespace prumer {
 
-// The width of the field the form is made for. Its type bounds it, so that
-// the text holds the widest field: an infinity fills the whole of it.
-using ExponentWidth = std::uint8_t;
+// The width of the form: a sign, 15 significant digits with their point,
+// and "E", the exponent's sign and four exponent digits. An infinity fills
+// it too, right-aligned.
+constexpr int kRealWidth = 23;
 
 struct ExponentText {
-  char text[std::numeric_limits<ExponentWidth>::max()];
+  char text[kRealWidth];
   int length;
   std::string_view View() const { return {text, static_cast<std::size_t>(length)}; }
 };
 
-constexpr int kDefaultRealWidth = 23;
-
-// width is the field width the form is made for; 23 gives 15 significant digits.
-ExponentText RealToExponentText(Extended value, ExponentWidth width);
+ExponentText RealToExponentText(Extended value);
 
 // A real written without a width: the 23-character form, through write a field.
 void WriteReal(TextStream& s, Extended value);

@@ -8,20 +8,19 @@
 //     exact
 //   Extended Negate(Extended);                        the sign bit flipped
 //   Extended NegateIf(Extended, bool);                flipped when the flag is set
-//   Extended Add/Mul/Div(Extended, Extended);         rounded once to 64 bits,
+//   Extended Mul/Div(Extended, Extended);             rounded once to 64 bits,
 //     nearest, ties to even; a result beyond the range is an infinity, which
 //     callers that must fault test for (see ScaleByPowerOfTen)
 //   Extended AddInRange/MulInRange/DivInRange(Extended, Extended);
 //     the same, for finite operands whose result the caller knows to lie
 //     within the range (and, for a quotient, a divisor that is not zero)
 //   DoubleStore ToDouble(Extended);
-//   double ToDoubleInRange(Extended);                 the same for a finite value
-//     that the caller knows to lie below the overflow threshold
 //   double MulToDoubleInRange/DivToDoubleInRange(Extended, Extended);
-//     ToDoubleInRange(MulInRange/DivInRange): both roundings, the result's
+//     ToDouble(MulInRange/DivInRange).value: both roundings, the result's
 //     to 64 bits and the store's, where the caller knows the result finite
 //     and below the overflow threshold
-//   DoubleStore AddDoubles(double, double);           ToDouble(Add(FromDouble, FromDouble))
+//   DoubleStore AddDoubles(double, double);           the widened sum, rounded once
+//     to 64 bits, then stored as ToDouble does
 //   double AddDoublesInRange(double, double);         the same where the caller
 //     knows that neither is a NaN, that at most one is an infinity, and that
 //     a finite sum stays below the overflow threshold

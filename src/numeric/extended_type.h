@@ -25,7 +25,6 @@ inline bool IsNaN(Extended a) {
   return ExponentField(a) == kExtendedMaxExp && a.sig != (std::uint64_t{1} << 63);
 }
 inline Extended Abs(Extended a) { return {a.sig, static_cast<std::uint16_t>(a.signExp & 0x7FFF)}; }
-inline bool SameBits(Extended a, Extended b) { return a.sig == b.sig && a.signExp == b.signExp; }
 
 // Unbiased power-of-two exponent: the largest b with 2^b <= |a| for a normal
 // value; an extended denormal (or zero) answers -16383.

@@ -15,6 +15,8 @@
 #include "numeric/soft/soft_extended.h"
 #include "reference/reference.h"
 #include "support/backends_agree.h"
+#include "support/build_backend.h"
+#include "support/extended_bits.h"
 #include "support/operand_source.h"
 #include "support/run_floating_point.h"
 
@@ -25,7 +27,9 @@ using testing::BackendsAgree;
 using testing::BitsOf;
 using testing::Hex;
 using testing::HexBits;
+using testing::IsNormal;
 using testing::OperandSource;
+using testing::SameBits;
 using testing::ToReference;
 
 Extended FromReference(reference::Ext80 e) { return {e.sig, e.signExp}; }
@@ -52,8 +56,8 @@ struct Backend {
 };
 
 const Backend kBuild{
-    kExtendedBackendName,
-    [](Extended a, Extended b) { return Add(a, b); },
+    testing::kBackendName,
+    [](Extended a, Extended b) { return testing::Add(a, b); },
     [](Extended a, Extended b) { return Mul(a, b); },
     [](Extended a, Extended b) { return Div(a, b); },
     [](Extended a) { return ToDouble(a); },
@@ -116,7 +120,7 @@ TEST_P(OperationsDifferential, StoresIntoADouble) {
   for (std::uint32_t i = 0; i < testing::DifferentialCases() && failures < 5; ++i) {
     Extended a = source.Next();
     Extended b = source.Chance(3) ? source.TiePartner(a) : source.Next();
-    if (source.Chance(2) && soft::IsNormal(a)) {
+    if (source.Chance(2) && IsNormal(a)) {
       // A partner whose product with a (or a's quotient by it) lies within
       // a few units of a double's tie at the 64th bit.
       bool quotient = source.Chance(2);
@@ -210,7 +214,7 @@ TEST(UncheckedOperationsDifferential, AgreeWhereTheirCallersPromiseRange) {
   for (std::uint32_t i = 0; i < testing::DifferentialCases() && failures < 5; ++i) {
     Extended a = source.Next();
     Extended b = source.Chance(3) ? source.TiePartner(a) : source.Next();
-    if (source.Chance(2) && soft::IsNormal(a)) {
+    if (source.Chance(2) && IsNormal(a)) {
       b = {testing::NearTiePartner(a.sig, source.Chance(2), ties),
            static_cast<std::uint16_t>(kExtendedBias + static_cast<int>(ties() % 64) - 32)};
     }
@@ -237,9 +241,6 @@ TEST(UncheckedOperationsDifferential, AgreeWhereTheirCallersPromiseRange) {
           fail("DivToDoubleInRange " + operands + ", reference " + HexBits(stored.bits));
       }
     }
-    reference::StoredDouble stored = WantStore(ra);
-    if (!stored.overflow && BitsOf(ToDoubleInRange(a)) != stored.bits)
-      fail("ToDoubleInRange " + Hex(ra) + ", reference " + HexBits(stored.bits));
     // The running sum: no NaN, at most one infinity, a finite sum below the
     // overflow threshold.
     double x = source.NextDouble();

@@ -15,6 +15,7 @@ namespace {
 
 using prumer::Extended;
 using prumer::testing::BackendsAgree;
+using prumer::testing::SameBits;
 
 // The encodings operations make: not the ones the processor rejects
 // (unnormals, pseudo-infinities, pseudo-NaNs), nor pseudo-denormals, whose

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TextToRealResult r = TextToReal(token);
   std::string differs = testing::Disagreement(token, r.ok, r.overflow, r.value);
   if (differs.empty() && r.ok && !r.overflow) {
-    std::string form(RealToExponentText(r.value, 23).View());
+    std::string form(RealToExponentText(r.value).View());
     std::string want = reference::ExponentText(testing::ToReference(r.value), 23);
     if (form != want) differs = testing::Quoted(token) + ": exponent form " + form + ", reference " + want;
   }

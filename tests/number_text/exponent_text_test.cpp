@@ -1,7 +1,6 @@
 // The 23-character exponent form.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -23,7 +22,7 @@ void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 class ExponentFormTest : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(ExponentFormTest, WritesTheValue) {
-  ExponentText t = RealToExponentText(FromDouble(GetParam().value), 23);
+  ExponentText t = RealToExponentText(FromDouble(GetParam().value));
   EXPECT_EQ(std::string(t.View()), GetParam().text);
   EXPECT_EQ(t.length, 23);
 }
@@ -55,27 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExponentForm, ExtendedExtremesStayWithinFourExponentDigits) {
   Extended largest{0xFFFFFFFFFFFFFFFFull, 0x7FFE};
-  EXPECT_EQ(std::string(RealToExponentText(largest, 23).View()), " 1.18973149535723E+4932");
+  EXPECT_EQ(std::string(RealToExponentText(largest).View()), " 1.18973149535723E+4932");
   Extended smallestDenormal{1, 0};
-  EXPECT_EQ(std::string(RealToExponentText(smallestDenormal, 23).View()), " 3.64519953188247E-4951");
-}
-
-TEST(ExponentForm, WidthSetsTheDigitCountWithinTwoAndEighteen) {
-  EXPECT_EQ(std::string(RealToExponentText(FromDouble(2.5), 10).View()), " 2.5E+0000");
-  EXPECT_EQ(std::string(RealToExponentText(FromDouble(2.5), 5).View()), " 2.5E+0000");
-  EXPECT_EQ(std::string(RealToExponentText(FromDouble(0.1), 40).View()), " 1.00000000000000006E-0001");
-}
-
-// The widths no caller uses today still fit the text.
-TEST(ExponentForm, AnInfinityFillsAFieldOfAnyWidth) {
-  for (int width : {0, 4, 5, 40, 41, 45, 100, int{std::numeric_limits<ExponentWidth>::max()}}) {
-    for (double value : {kInf, -kInf}) {
-      std::string word = value > 0 ? "+Inf" : "-Inf";
-      std::string text(RealToExponentText(FromDouble(value), static_cast<ExponentWidth>(width)).View());
-      EXPECT_EQ(text, std::string(static_cast<std::size_t>(std::max(width - 4, 0)), ' ') + word) << width;
-    }
-  }
-  EXPECT_EQ(std::string(RealToExponentText(FromDouble(0.1), 255).View()), " 1.00000000000000006E-0001");
+  EXPECT_EQ(std::string(RealToExponentText(smallestDenormal).View()), " 3.64519953188247E-4951");
 }
 
 TEST(WriteReal, GoesThroughAFieldOf23) {

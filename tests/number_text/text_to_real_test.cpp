@@ -11,9 +11,12 @@
 #include "numeric/extended.h"
 #include "reference/reference.h"
 #include "support/case_name.h"
+#include "support/extended_bits.h"
 
 namespace prumer {
 namespace {
+
+using testing::SameBits;
 
 double AsDouble(Extended e) { return ToDouble(e).value; }
 

@@ -14,6 +14,7 @@
 #include "numeric/soft/wide_math.h"
 #include "reference/reference.h"
 #include "support/backends_agree.h"
+#include "support/extended_bits.h"
 #include "support/operand_source.h"
 #include "support/run_floating_point.h"
 #if defined(PRUMER_X87_ENTRY_POINTS)
@@ -23,6 +24,7 @@
 namespace prumer {
 namespace {
 
+using testing::IsNormal;
 using testing::NearTiePartner;
 using testing::OperandSource;
 
@@ -149,6 +151,7 @@ std::string Show(double d) {
 }
 
 using testing::BackendsAgree;
+using testing::SameBits;
 
 TEST(Differential, ArithmeticAgreesBitForBit) {
   OperandSource source(20261215);
@@ -176,7 +179,7 @@ TEST(Differential, ProductsAndQuotientsStoredAtOnceAgreeBitForBit) {
     auto operands = [&] { return Show(a) + ", " + Show(b); };
     ASSERT_TRUE(BackendsAgree(x87::ToDouble(x87::Mul(a, b)), soft::MulToDouble(a, b))) << "Mul " << operands();
     ASSERT_TRUE(BackendsAgree(x87::ToDouble(x87::Div(a, b)), soft::DivToDouble(a, b))) << "Div " << operands();
-    if (soft::IsNormal(a)) {
+    if (IsNormal(a)) {
       Extended c{NearTiePartner(a.sig, false, ties), static_cast<std::uint16_t>(kExtendedBias + ties() % 64 - 32)};
       Extended d{NearTiePartner(a.sig, true, ties), c.signExp};
       ASSERT_TRUE(BackendsAgree(x87::ToDouble(x87::Mul(a, c)), soft::MulToDouble(a, c))) << "Mul " << Show(a) << ", " << Show(c);

@@ -10,10 +10,15 @@
 #include <string>
 
 #include "numeric/extended.h"
+#include "support/build_backend.h"
+#include "support/extended_bits.h"
 #include "support/run_floating_point.h"
 
 namespace prumer {
 namespace {
+
+using testing::Add;
+using testing::SameBits;
 
 constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
 

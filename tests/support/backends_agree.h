@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "numeric/extended_type.h"
+#include "support/extended_bits.h"
 
 namespace prumer::testing {
 

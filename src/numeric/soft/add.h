@@ -56,13 +56,13 @@ inline DoubleStore AddNormalDoubles(bool sign, std::uint64_t larger, std::uint64
   std::uint64_t sigSmaller = (smaller << 11) | kIntegerBit;
   std::uint64_t sum = sigLarger + (sigSmaller >> shift);
   std::uint64_t extra = (sigSmaller << (63 - shift)) << 1;  // (two steps: a shift by 64 is none)
-  int e = largerExp - 1023;
+  int exp = largerExp - 1023 + kExtendedBias;
   if (sum < sigLarger) {  // carry into a 65th bit: shift it back in
     extra = (sum << 63) | (extra >> 1) | (extra & 1);
     sum = (sum >> 1) | kIntegerBit;
-    ++e;
+    ++exp;
   }
-  return RoundTwiceNormalDouble(sign, e, sum, extra);
+  return RoundPackDouble(sign, exp, sum, extra);
 }
 
 // Two doubles widened, added in extended and rounded back, in integers: the

@@ -33,7 +33,7 @@ DoubleStore ToDoubleGeneral(Extended a) {
   if (IsNaN(a)) return {std::numeric_limits<double>::quiet_NaN(), false};
   if (IsZero(a)) return {sign ? -0.0 : 0.0, false};
   Unpacked u = UnpackNormalised(a);
-  return RoundPackDouble(sign, u.exp, u.sig);
+  return RoundPackDouble(sign, u.exp, u.sig, 0);
 }
 
 }  // namespace prumer::soft

@@ -25,23 +25,16 @@ inline Quotient DivideWithRemainder(int exp, std::uint64_t sigA, std::uint64_t s
   return {exp - 1 + static_cast<int>(atLeast), q.quotient, q.remainder};
 }
 
-// Whether the quotient rounds up to the next 64-bit value: the remainder
-// above half the divisor, or at it with the quotient odd. (2 * remainder is
-// compared as remainder against divisor - remainder, which cannot overflow
-// and is at least 1.) All the usual paths need, with no further bits.
-inline bool QuotientRoundsUp(Quotient q, std::uint64_t sigB) {
-  return q.remainder > sigB - q.remainder - (q.sig & 1);
-}
-
-// The exact quotient, for the roundings that need more than that (the ends
-// of the range): in extra what the dropped bits are, above a half (0xC0...),
-// a half (0x80...), below it (1), or nothing.
+// The exact quotient as the roundings take it: in extra what the dropped
+// bits are, above a half (0x80...01), a half (0x80...), below it (1), or
+// nothing. (2 * remainder is compared as remainder against divisor -
+// remainder, which cannot overflow and is at least 1.)
 inline Unrounded DivideExactly(int exp, std::uint64_t sigA, std::uint64_t sigB) {
   Quotient q = DivideWithRemainder(exp, sigA, sigB);
   std::uint64_t otherPart = sigB - q.remainder;
-  std::uint64_t halfOrMore = q.remainder >= otherPart, more = q.remainder > otherPart;
-  std::uint64_t someBelow = static_cast<std::uint64_t>(q.remainder != 0) & (halfOrMore ^ 1);
-  return {q.exp, q.sig, (halfOrMore << 63) | (more << 62) | someBelow};
+  std::uint64_t halfOrMore = q.remainder >= otherPart;
+  std::uint64_t offHalf = static_cast<std::uint64_t>(q.remainder != otherPart) & (q.remainder != 0);
+  return {q.exp, q.sig, (halfOrMore << 63) | offHalf};
 }
 
 inline Extended DivideSignificands(bool sign, int exp, std::uint64_t sigA, std::uint64_t sigB) {
@@ -53,25 +46,21 @@ inline Extended DivideSignificands(bool sign, int exp, std::uint64_t sigA, std::
 Extended DivInGeneral(Extended a, Extended b);
 
 inline Extended Div(Extended a, Extended b) {
-  if (BothNormalNearOne(a, b)) {
-    Quotient q = DivideWithRemainder(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
-    return PackRoundedInRange(SignBit(a) != SignBit(b), q.exp, q.sig, QuotientRoundsUp(q, b.sig));
-  }
+  if (BothNormalNearOne(a, b))
+    return DivideSignificands(SignBit(a) != SignBit(b), ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig,
+                              b.sig);
   return DivInGeneral(a, b);
 }
 
 // Every other pair.
 DoubleStore DivToDoubleInGeneral(Extended a, Extended b);
 
-// ToDouble(Div(a, b)): for two normal operands whose quotient lies in the
-// normal double range, the quotient's rounding to the extended and the
-// store's to a double in one pass.
+// ToDouble(Div(a, b)): for two normal operands, the quotient's rounding to
+// the extended and the store's to a double in one routine.
 inline DoubleStore DivToDouble(Extended a, Extended b) {
   if (BothNormalNearOne(a, b)) {
-    Quotient q = DivideWithRemainder(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
-    int e = q.exp - kExtendedBias;
-    if (e >= -1022 && e <= 1023)
-      return RoundTwiceGivenFirst(SignBit(a) != SignBit(b), e, q.sig, QuotientRoundsUp(q, b.sig));
+    Unrounded q = DivideExactly(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
+    return RoundPackDouble(SignBit(a) != SignBit(b), q.exp, q.sig, q.extra);
   }
   return DivToDoubleInGeneral(a, b);
 }

@@ -5,15 +5,11 @@
 
 namespace prumer {
 
-// Which arithmetic the build uses, for messages and benchmarks.
-constexpr const char* kExtendedBackendName = "soft";
-
 inline Extended FromDouble(double d) { return soft::FromDouble(d); }
 inline Extended FromUint64(std::uint64_t v) { return soft::FromUint64(v); }
 inline Extended FromUint32(std::uint32_t v) { return soft::FromUint64(v); }
 inline Extended Negate(Extended a) { return soft::Negate(a); }
 inline Extended NegateIf(Extended a, bool negate) { return negate ? soft::Negate(a) : a; }
-inline Extended Add(Extended a, Extended b) { return soft::Add(a, b); }
 inline Extended Mul(Extended a, Extended b) { return soft::Mul(a, b); }
 inline Extended Div(Extended a, Extended b) { return soft::Div(a, b); }
 // Software results need no guard against leaving the range.
@@ -21,7 +17,6 @@ inline Extended AddInRange(Extended a, Extended b) { return soft::Add(a, b); }
 inline Extended MulInRange(Extended a, Extended b) { return soft::Mul(a, b); }
 inline Extended DivInRange(Extended a, Extended b) { return soft::Div(a, b); }
 inline DoubleStore ToDouble(Extended a) { return soft::ToDouble(a); }
-inline double ToDoubleInRange(Extended a) { return soft::ToDouble(a).value; }
 inline double MulToDoubleInRange(Extended a, Extended b) { return soft::MulToDouble(a, b).value; }
 inline double DivToDoubleInRange(Extended a, Extended b) { return soft::DivToDouble(a, b).value; }
 inline DoubleStore AddDoubles(double a, double b) { return soft::AddDoubles(a, b); }

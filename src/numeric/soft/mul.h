@@ -31,24 +31,21 @@ inline Extended MultiplySignificands(bool sign, int exp, std::uint64_t sigA, std
 Extended MulInGeneral(Extended a, Extended b);
 
 inline Extended Mul(Extended a, Extended b) {
-  if (BothNormalNearOne(a, b)) {
-    Unrounded p = MultiplyExactly(ExponentField(a) + ExponentField(b) - kExtendedBias + 1, a.sig, b.sig);
-    return RoundPackExtendedInRange(SignBit(a) != SignBit(b), p.exp, p.sig, p.extra);
-  }
+  if (BothNormalNearOne(a, b))
+    return MultiplySignificands(SignBit(a) != SignBit(b), ExponentField(a) + ExponentField(b) - kExtendedBias + 1,
+                                a.sig, b.sig);
   return MulInGeneral(a, b);
 }
 
 // Every other pair.
 DoubleStore MulToDoubleInGeneral(Extended a, Extended b);
 
-// ToDouble(Mul(a, b)): for two normal operands whose product lies in the
-// normal double range, the product's rounding to the extended and the
-// store's to a double in one pass.
+// ToDouble(Mul(a, b)): for two normal operands, the product's rounding to
+// the extended and the store's to a double in one routine.
 inline DoubleStore MulToDouble(Extended a, Extended b) {
   if (BothNormalNearOne(a, b)) {
     Unrounded p = MultiplyExactly(ExponentField(a) + ExponentField(b) - kExtendedBias + 1, a.sig, b.sig);
-    int e = p.exp - kExtendedBias;
-    if (e >= -1022 && e <= 1023) return RoundTwiceNormalDouble(SignBit(a) != SignBit(b), e, p.sig, p.extra);
+    return RoundPackDouble(SignBit(a) != SignBit(b), p.exp, p.sig, p.extra);
   }
   return MulToDoubleInGeneral(a, b);
 }

@@ -1,12 +1,12 @@
-// Rounding steps of the software extended type that are not inline: the ends
-// of the extended range, and into double.
+// The roundings of the software extended type at the ends of each format's
+// range (round_pack.h has the inline steps).
+#include "numeric/soft/round_pack.h"
+
 #include <bit>
 
-#include "numeric/soft/convert.h"
-#include "numeric/soft/round_pack.h"
 #include "numeric/soft/wide_math.h"
 
-namespace prumer::soft {
+namespace prumer::soft::detail {
 
 Extended RoundPackExtendedAtTheEnds(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
   if (exp <= 0) {
@@ -28,18 +28,20 @@ Extended RoundPackExtendedAtTheEnds(bool sign, int exp, std::uint64_t sig, std::
   return Pack(sign, exp, sig);
 }
 
-DoubleStore RoundPackDouble(bool sign, int exp, std::uint64_t sig) {
-  // Value is sig * 2^(e - 63) with e unbiased.
-  int e = exp - kExtendedBias;
+DoubleStore RoundPackDoubleAtTheEnds(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
+  // The first rounding, ends and all; what it gives is exact in 64 bits.
+  Extended x = RoundPackExtended(sign, exp, sig, extra);
+  int e = ExponentField(x) - kExtendedBias;  // an infinity's too
   if (e >= 1024) return {0.0, true};
-  if (e >= -1022) return RoundPackNormalDouble(sign, e, sig);
-  // Multiples of 2^-1074: shift so the unit is 2^-1074, keeping the rest.
+  if (e >= -1022) return RoundPackDouble(sign, ExponentField(x), x.sig, 0);  // carried into the normal range
+  // Multiples of 2^-1074: shift so the unit is 2^-1074, keeping the rest. An
+  // extended denormal lies so far below that it gives zero either way.
   int shift = -1011 - e;  // > 11
-  U128 parts = ShiftRightJam(sig, 0, shift);
+  U128 parts = ShiftRightJam(x.sig, 0, shift);
   std::uint64_t kept = parts.hi;
   if (RoundsUp(kept, parts.lo)) ++kept;  // 2^52 here becomes the smallest normal on its own
   const std::uint64_t signBit = sign ? (std::uint64_t{1} << 63) : 0;
   return {std::bit_cast<double>(signBit | kept), false};
 }
 
-}  // namespace prumer::soft
+}  // namespace prumer::soft::detail

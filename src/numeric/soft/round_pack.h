@@ -1,4 +1,5 @@
-// Packing and the one rounding step that every software operation ends in.
+// Packing, and the one rounding into each format that every software
+// operation ends in.
 #pragma once
 
 #include <bit>
@@ -18,6 +19,7 @@ struct Unrounded {
 };
 
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kDoubleInfinityBits = 0x7FF0000000000000ull;
 
 inline Extended Pack(bool sign, int exp, std::uint64_t sig) {
   return {sig, static_cast<std::uint16_t>((sign ? 0x8000 : 0) | exp)};
@@ -34,15 +36,9 @@ inline Extended FromUint64(std::uint64_t v) {
   return Pack(false, v != 0 ? kExtendedBias + 63 - shift : 0, v << shift);
 }
 
-// Finite, not zero, and with the integer bit set: the operands the usual
-// paths of the operations take inline.
-inline bool IsNormal(Extended a) {
-  int e = ExponentField(a);
-  return e != 0 && e != kExtendedMaxExp && (a.sig & kIntegerBit) != 0;
-}
-
-// IsNormal(a) && IsNormal(b), with one branch: exponent fields 1 to 0x7FFE
-// are those below 0x7FFE once 1 is taken off, unsigned.
+// Both operands finite, not zero, and with the integer bit set: the pairs
+// the usual paths of the operations take inline. One branch: exponent
+// fields 1 to 0x7FFE are those below 0x7FFE once 1 is taken off, unsigned.
 inline bool BothNormal(Extended a, Extended b) {
   unsigned ea = static_cast<unsigned>(ExponentField(a)) - 1, eb = static_cast<unsigned>(ExponentField(b)) - 1;
   return ((ea < kExtendedMaxExp - 1) & (eb < kExtendedMaxExp - 1) & ((a.sig & b.sig) >> 63)) != 0;
@@ -50,45 +46,58 @@ inline bool BothNormal(Extended a, Extended b) {
 
 // Two normal operands from 2^-4096 to below 2^4096, where every value of
 // the dialogue and every power of ten up to 10^1024 lies: their product
-// or quotient lies within 2^-8193 to 2^8193, far inside the normal range,
-// so its rounding needs no test for the ends. The window is 2^13 exponent
-// fields wide: one unsigned compare tests both operands.
+// or quotient lies within 2^-8193 to 2^8193, far inside the normal range.
+// The window is 2^13 exponent fields wide, one unsigned compare each: so
+// the compiler sees each field's range, and drops RoundPackExtended's test
+// for the ends of the range after it.
 constexpr unsigned kNearOneLow = kExtendedBias - 4096;
 inline bool BothNormalNearOne(Extended a, Extended b) {
   unsigned ea = static_cast<unsigned>(ExponentField(a)) - kNearOneLow;
   unsigned eb = static_cast<unsigned>(ExponentField(b)) - kNearOneLow;
-  return (ea | eb) < (1u << 13) && ((a.sig & b.sig) & kIntegerBit) != 0;
+  return ea < (1u << 13) && eb < (1u << 13) && ((a.sig & b.sig) & kIntegerBit) != 0;
 }
 
-// The ends of RoundPackExtended's range: denormals and zero below, a carry
-// into infinity at the top.
+namespace detail {
+// The ends of each format's range, out of line: denormals and zero below,
+// a carry into infinity, or the double's overflow, at the top.
 Extended RoundPackExtendedAtTheEnds(bool sign, int exp, std::uint64_t sig, std::uint64_t extra);
+DoubleStore RoundPackDoubleAtTheEnds(bool sign, int exp, std::uint64_t sig, std::uint64_t extra);
+}  // namespace detail
 
-// Rounds sig * 2^(exp - 16383 - 63), with extra as 64 further fraction bits
-// (their top bit is the half), to a packed extended. sig has its top bit set,
-// or exp is 1 and the value is a denormal. Every soft operation ends here;
-// away from the ends of the range it is one step, inline.
+// Both roundings take an unrounded value, sig * 2^(exp - 16383 - 63) with
+// extra as 64 further fraction bits (their top bit is the half), where sig
+// has its top bit set, or exp is 1 and the value is a denormal.
 //
-// PackRoundedInRange is the step where the caller knows 2 <= exp <= 0x7FFD
-// and sig's top bit set, and has the rounding's decision, up. Whether it
-// rounds up is random to a branch predictor: added, not tested. A carry out
-// of the significand leaves 0: 2^64 is 1.0 at the next exponent.
-inline Extended PackRoundedInRange(bool sign, int exp, std::uint64_t sig, bool up) {
-  std::uint64_t rounded = sig + up;
+// Into the extended: 64 bits, nearest, ties to even. Away from the ends of
+// the range it is one step, inline. Whether it rounds up is random to a
+// branch predictor: added, not tested. A carry out of the significand
+// leaves 0: 2^64 is 1.0 at the next exponent.
+inline Extended RoundPackExtended(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
+  if (exp < 2 || exp > kExtendedMaxExp - 2) [[unlikely]]
+    return detail::RoundPackExtendedAtTheEnds(sign, exp, sig, extra);
+  std::uint64_t rounded = sig + RoundsUp(sig, extra);
   std::uint64_t carried = rounded == 0;
   return Pack(sign, exp + static_cast<int>(carried), rounded | (carried << 63));
 }
-inline Extended RoundPackExtendedInRange(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
-  return PackRoundedInRange(sign, exp, sig, RoundsUp(sig, extra));
-}
-inline Extended RoundPackExtended(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
-  if (exp < 2 || exp > kExtendedMaxExp - 2) [[unlikely]]
-    return RoundPackExtendedAtTheEnds(sign, exp, sig, extra);
-  return RoundPackExtendedInRange(sign, exp, sig, extra);
-}
 
-// The double rounding rule lives here: 53 bits, gradual underflow, and the
-// 2^1024 - 2^970 threshold as the overflow signal.
-DoubleStore RoundPackDouble(bool sign, int exp, std::uint64_t sig);
+// Into a double as the program stores one: first to the extended's 64 bits,
+// then that to a double's 53, nearest, ties to even, with gradual
+// underflow; a value that rounds to 2^1024 - 2^970 or more is the overflow.
+//
+// In the normal double range, 2^-1022 to below 2^1024, both roundings take
+// one pass: the first adds at most 1 to the 11 bits the second drops, 0x800
+// there being its carry. The kept bits are added to the exponent field,
+// integer bit and all, so the carry of a rounding runs on into the exponent
+// by itself, and out of the top it gives the infinity's bits.
+inline DoubleStore RoundPackDouble(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
+  int e = exp - kExtendedBias;
+  if (e < -1022 || e > 1023) [[unlikely]]
+    return detail::RoundPackDoubleAtTheEnds(sign, exp, sig, extra);
+  std::uint64_t dropped = (sig & 0x7FF) + RoundsUp(sig, extra);
+  std::uint64_t kept = (sig >> 11) + (dropped >> 11);
+  std::uint64_t magnitude = (static_cast<std::uint64_t>(e + 1022) << 52) + kept + RoundsUp(kept, dropped << 53);
+  if (magnitude >= kDoubleInfinityBits) return {0.0, true};
+  return {std::bit_cast<double>((static_cast<std::uint64_t>(sign) << 63) | magnitude), false};
+}
 
 }  // namespace prumer::soft

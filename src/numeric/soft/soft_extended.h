@@ -7,9 +7,3 @@
 #include "numeric/soft/div.h"
 #include "numeric/soft/mul.h"
 #include "numeric/soft/round_pack.h"
-
-namespace prumer::soft {
-
-// Ordered; -0 equals +0 (compare.cpp).
-
-}  // namespace prumer::soft

@@ -16,9 +16,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 
 namespace prumer {
 
-// Which arithmetic the build uses, for messages and benchmarks.
-constexpr const char* kExtendedBackendName = "x87";
-
 namespace detail {
 
 // The same ten bytes seen both ways: significand then sign and exponent is
@@ -45,7 +42,6 @@ inline Extended FromNative(long double v) {
 // could raise one of them goes through these, which mask every exception for
 // that one instruction. (Encodings the processor rejects, unnormals and
 // pseudo-infinities or pseudo-NaNs, are no operands: nothing makes them.)
-[[gnu::cold]] Extended MaskedAdd(Extended a, Extended b);
 [[gnu::cold]] Extended MaskedMul(Extended a, Extended b);
 [[gnu::cold]] Extended MaskedDiv(Extended a, Extended b);
 [[gnu::cold]] DoubleStore MaskedToDouble(Extended a);
@@ -101,16 +97,6 @@ inline Extended Negate(Extended a) { return detail::FromNative(-detail::ToNative
 inline Extended NegateIf(Extended a, bool negate) {
   long double v = detail::ToNative(a);
   return detail::FromNative(negate ? -v : v);
-}
-
-// Zeros and denormals are safe to add, so Add tests only the top of the
-// range: with both exponents below 16382 a sum is at most the largest
-// extended.
-inline Extended Add(Extended a, Extended b) {
-  if (ExponentField(a) >= kExtendedBias + 16382 || ExponentField(b) >= kExtendedBias + 16382) {
-    return detail::MaskedAdd(a, b);
-  }
-  return detail::FromNative(detail::ToNative(a) + detail::ToNative(b));
 }
 
 inline Extended Mul(Extended a, Extended b) {
@@ -170,9 +156,9 @@ inline double AddDoublesInRange(double a, double b) {
   return static_cast<double>(static_cast<long double>(a) + static_cast<long double>(b));
 }
 
-// The caller knows the value finite and below the threshold: nothing to test,
-// and the value goes from the processor's register straight to the double.
-inline double ToDoubleInRange(Extended a) { return static_cast<double>(detail::ToNative(a)); }
+// The caller knows the result finite and below the threshold: nothing to
+// test, and the value goes from the processor's register straight to the
+// double.
 inline double MulToDoubleInRange(Extended a, Extended b) {
   return static_cast<double>(detail::ToNative(a) * detail::ToNative(b));
 }

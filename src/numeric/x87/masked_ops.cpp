@@ -36,9 +36,6 @@ Extended MaskedBinary(Extended a, Extended b, Op op) {
 
 }  // namespace
 
-Extended MaskedAdd(Extended a, Extended b) {
-  return MaskedBinary(a, b, [](long double x, long double y) { return x + y; });
-}
 Extended MaskedMul(Extended a, Extended b) {
   return MaskedBinary(a, b, [](long double x, long double y) { return x * y; });
 }
