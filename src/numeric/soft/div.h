@@ -25,16 +25,17 @@ inline Quotient DivideWithRemainder(int exp, std::uint64_t sigA, std::uint64_t s
   return {exp - 1 + static_cast<int>(atLeast), q.quotient, q.remainder};
 }
 
-// The exact quotient as the roundings take it: in extra what the dropped
-// bits are, above a half (0x80...01), a half (0x80...), below it (1), or
-// nothing. (2 * remainder is compared as remainder against divisor -
-// remainder, which cannot overflow and is at least 1.)
+// A quotient's remainder against half the divisor. A half cannot be:
+// 2^65 * sigA or 2^64 * sigA = (2q + 1) * sigB would make 2q + 1, above
+// 2^64, divide sigA's odd part. (2 * remainder is compared as remainder
+// against divisor - remainder, which cannot overflow.)
+inline bool AboveHalf(const Quotient& q, std::uint64_t sigB) { return q.remainder > sigB - q.remainder; }
+
+// The exact quotient as the ends of the ranges take it: in extra what the
+// dropped bits are, above a half (0x80...01), below it (1), or nothing.
 inline Unrounded DivideExactly(int exp, std::uint64_t sigA, std::uint64_t sigB) {
   Quotient q = DivideWithRemainder(exp, sigA, sigB);
-  std::uint64_t otherPart = sigB - q.remainder;
-  std::uint64_t halfOrMore = q.remainder >= otherPart;
-  std::uint64_t offHalf = static_cast<std::uint64_t>(q.remainder != otherPart) & (q.remainder != 0);
-  return {q.exp, q.sig, (halfOrMore << 63) | offHalf};
+  return {q.exp, q.sig, (static_cast<std::uint64_t>(AboveHalf(q, sigB)) << 63) | (q.remainder != 0)};
 }
 
 inline Extended DivideSignificands(bool sign, int exp, std::uint64_t sigA, std::uint64_t sigB) {
@@ -46,21 +47,26 @@ inline Extended DivideSignificands(bool sign, int exp, std::uint64_t sigA, std::
 Extended DivInGeneral(Extended a, Extended b);
 
 inline Extended Div(Extended a, Extended b) {
-  if (BothNormalNearOne(a, b))
-    return DivideSignificands(SignBit(a) != SignBit(b), ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig,
-                              b.sig);
+  // Near one the quotient lies far inside the range, and its remainder
+  // alone says whether it rounds up.
+  if (BothNormalNearOne(a, b)) {
+    Quotient q = DivideWithRemainder(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
+    return PackRoundedUp(SignBit(a) != SignBit(b), q.exp, q.sig, AboveHalf(q, b.sig));
+  }
   return DivInGeneral(a, b);
 }
 
 // Every other pair.
 DoubleStore DivToDoubleInGeneral(Extended a, Extended b);
 
-// ToDouble(Div(a, b)): for two normal operands, the quotient's rounding to
-// the extended and the store's to a double in one routine.
+// ToDouble(Div(a, b)): for two normal operands whose quotient lies in the
+// normal double range, the quotient's rounding to the extended and the
+// store's to a double in one pass.
 inline DoubleStore DivToDouble(Extended a, Extended b) {
   if (BothNormalNearOne(a, b)) {
-    Unrounded q = DivideExactly(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
-    return RoundPackDouble(SignBit(a) != SignBit(b), q.exp, q.sig, q.extra);
+    Quotient q = DivideWithRemainder(ExponentField(a) - ExponentField(b) + kExtendedBias, a.sig, b.sig);
+    if (InNormalDoubleRange(q.exp)) [[likely]]
+      return PackDoubleRoundedUp(SignBit(a) != SignBit(b), q.exp - kExtendedBias, q.sig, AboveHalf(q, b.sig));
   }
   return DivToDoubleInGeneral(a, b);
 }

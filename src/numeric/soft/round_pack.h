@@ -72,12 +72,19 @@ DoubleStore RoundPackDoubleAtTheEnds(bool sign, int exp, std::uint64_t sig, std:
 // the range it is one step, inline. Whether it rounds up is random to a
 // branch predictor: added, not tested. A carry out of the significand
 // leaves 0: 2^64 is 1.0 at the next exponent.
+//
+// Its one step away from the ends, given whether it rounds up: an
+// operation that knows that sooner than its extra bits (a quotient, from
+// its remainder) calls the step itself.
+inline Extended PackRoundedUp(bool sign, int exp, std::uint64_t sig, bool up) {
+  std::uint64_t rounded = sig + up;
+  std::uint64_t carried = rounded == 0;
+  return Pack(sign, exp + static_cast<int>(carried), rounded | (carried << 63));
+}
 inline Extended RoundPackExtended(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
   if (exp < 2 || exp > kExtendedMaxExp - 2) [[unlikely]]
     return detail::RoundPackExtendedAtTheEnds(sign, exp, sig, extra);
-  std::uint64_t rounded = sig + RoundsUp(sig, extra);
-  std::uint64_t carried = rounded == 0;
-  return Pack(sign, exp + static_cast<int>(carried), rounded | (carried << 63));
+  return PackRoundedUp(sign, exp, sig, RoundsUp(sig, extra));
 }
 
 // Into a double as the program stores one: first to the extended's 64 bits,
@@ -89,15 +96,23 @@ inline Extended RoundPackExtended(bool sign, int exp, std::uint64_t sig, std::ui
 // there being its carry. The kept bits are added to the exponent field,
 // integer bit and all, so the carry of a rounding runs on into the exponent
 // by itself, and out of the top it gives the infinity's bits.
-inline DoubleStore RoundPackDouble(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
-  int e = exp - kExtendedBias;
-  if (e < -1022 || e > 1023) [[unlikely]]
-    return detail::RoundPackDoubleAtTheEnds(sign, exp, sig, extra);
-  std::uint64_t dropped = (sig & 0x7FF) + RoundsUp(sig, extra);
+//
+// Its one pass in that range, given whether the first rounding goes up.
+inline DoubleStore PackDoubleRoundedUp(bool sign, int e, std::uint64_t sig, bool up) {
+  std::uint64_t dropped = (sig & 0x7FF) + up;
   std::uint64_t kept = (sig >> 11) + (dropped >> 11);
   std::uint64_t magnitude = (static_cast<std::uint64_t>(e + 1022) << 52) + kept + RoundsUp(kept, dropped << 53);
   if (magnitude >= kDoubleInfinityBits) return {0.0, true};
   return {std::bit_cast<double>((static_cast<std::uint64_t>(sign) << 63) | magnitude), false};
+}
+inline bool InNormalDoubleRange(int exp) {
+  int e = exp - kExtendedBias;
+  return e >= -1022 && e <= 1023;
+}
+inline DoubleStore RoundPackDouble(bool sign, int exp, std::uint64_t sig, std::uint64_t extra) {
+  if (!InNormalDoubleRange(exp)) [[unlikely]]
+    return detail::RoundPackDoubleAtTheEnds(sign, exp, sig, extra);
+  return PackDoubleRoundedUp(sign, exp - kExtendedBias, sig, RoundsUp(sig, extra));
 }
 
 }  // namespace prumer::soft
